@@ -1,0 +1,79 @@
+#include "util/QUrlUtils.h"
+
+#include "core/Orlamo.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+
+#include <exception>
+
+namespace orlamo::util
+{
+
+Q_LOGGING_CATEGORY(_logger_orlamo_util_QUrlUtils, "orlamo.util.QUrlUtils")
+
+QString QUrlUtils::workingDirectory()
+{
+    if (const Orlamo* app = Orlamo::instance()) {
+        return app->workingDirectory();
+    }
+    return QDir::currentPath();
+}
+
+QUrl QUrlUtils::fromString(const QString& text)
+{
+    return QUrl::fromUserInput(text, workingDirectory(), QUrl::AssumeLocalFile);
+}
+
+QUrl QUrlUtils::fromString(const std::string& text)
+{
+    return fromString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+QString QUrlUtils::toString(const QUrl& url)
+{
+    if (url.isLocalFile()) {
+        return QDir(workingDirectory()).absoluteFilePath(url.toLocalFile());
+    }
+    return url.toString(QUrl::FullyEncoded | QUrl::NormalizePathSegments | QUrl::PreferLocalFile);
+}
+
+QString QUrlUtils::toFriendlyString(const QUrl& url)
+{
+    if (!url.isLocalFile()) {
+        return toString(url);
+    }
+    const QString path = url.toLocalFile();
+    if (QDir::isRelativePath(path)) {
+        return path;
+    }
+    const QDir directory(workingDirectory());
+    if (!directory.isRoot() && path.startsWith(directory.absolutePath(), Qt::CaseSensitive)) {
+        return directory.relativeFilePath(path);
+    }
+    return path;
+}
+
+QUrl QUrlUtils::safeStaticFromString(const char* text) noexcept
+{
+    try {
+        return QUrl(QString::fromUtf8(text), QUrl::TolerantMode);
+    } catch (...) {
+        qCCritical(_logger_orlamo_util_QUrlUtils)
+            << "QUrl constructor threw an exception during static initialization";
+        std::terminate();
+    }
+}
+
+QUrl QUrlUtils::safeStaticFromString(const std::string_view& text) noexcept
+{
+    try {
+        return QUrl(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QUrl::TolerantMode);
+    } catch (...) {
+        qCCritical(_logger_orlamo_util_QUrlUtils)
+            << "QUrl constructor threw an exception during static initialization";
+        std::terminate();
+    }
+}
+
+} // namespace orlamo::util

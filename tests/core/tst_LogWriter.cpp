@@ -1,0 +1,167 @@
+#include "core/LogWriter.h"
+#include "core/LogWriterWorker.h"
+#include "support/LogCapture.h"
+#include "support/TestHarness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using orlamo::LogWriter;
+using orlamo::LogWriterWorker;
+
+namespace
+{
+
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return {};
+    }
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+QStringList numbered(int first, int last)
+{
+    QStringList lines;
+    for (int i = first; i <= last; ++i) {
+        lines.append(QStringLiteral("line %1").arg(i));
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestLogWriter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keepsTheLatest2000LinesUntilLoggingIsOn()
+    {
+        QTemporaryDir dir;
+        LogWriterWorker worker;
+        for (const QString& line : numbered(1, 2001)) {
+            worker.writeLogLine(line);
+        }
+        worker.setFileLoggingEnabled(true);
+        worker.setFileLoggingDirectory(QUrl::fromLocalFile(dir.path()));
+        QCoreApplication::processEvents(); // the queued flush that switching on asks for
+
+        const QString path = dir.filePath(QStringLiteral("orlamo.log"));
+        QCOMPARE(worker.logFilePath(), path);
+        QCOMPARE(readLines(path), numbered(2, 2001));
+    }
+
+    void appendsOnlyWhileOn()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("orlamo.log"));
+        {
+            QFile existing(path);
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+            existing.write("earlier run\n");
+        }
+        LogWriterWorker worker;
+        worker.setFileLoggingDirectory(QUrl::fromLocalFile(dir.path()));
+        worker.setFileLoggingEnabled(true);
+        worker.writeLogLine(QStringLiteral("a"));
+        worker.setFileLoggingEnabled(false);
+        worker.writeLogLine(QStringLiteral("b"));
+        QCoreApplication::processEvents();
+        QCOMPARE(readLines(path), (QStringList{QStringLiteral("earlier run"), QStringLiteral("a")}));
+
+        worker.setFileLoggingEnabled(true);
+        QCoreApplication::processEvents();
+        QCOMPARE(readLines(path), (QStringList{QStringLiteral("earlier run"), QStringLiteral("a"), QStringLiteral("b")}));
+    }
+
+    void unopenableFileKeepsLinesForTheNextTry()
+    {
+        QTemporaryDir dir;
+        // A folder where the log file should be makes every open fail.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("orlamo.log")));
+        LogWriterWorker worker;
+        worker.setFileLoggingDirectory(QUrl::fromLocalFile(dir.path()));
+        worker.setFileLoggingEnabled(true);
+        worker.writeLogLine(QStringLiteral("kept 1"));
+        worker.writeLogLine(QStringLiteral("kept 2"));
+        QVERIFY(QDir(dir.filePath(QStringLiteral("orlamo.log"))).removeRecursively());
+        worker.writeLogLine(QStringLiteral("kept 3"));
+        QCOMPARE(readLines(dir.filePath(QStringLiteral("orlamo.log"))),
+                 (QStringList{QStringLiteral("kept 1"), QStringLiteral("kept 2"), QStringLiteral("kept 3")}));
+    }
+
+    void directorySignalsAndCreation()
+    {
+        QTemporaryDir dir;
+        const QString nested = dir.filePath(QStringLiteral("a/b/c"));
+        LogWriterWorker worker;
+        QSignalSpy spy(&worker, &LogWriterWorker::logFileChanged);
+        worker.setFileLoggingDirectory(QUrl::fromLocalFile(nested));
+        worker.setFileLoggingDirectory(QUrl::fromLocalFile(nested));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), nested + QStringLiteral("/orlamo.log"));
+        QVERIFY(QDir(nested).exists());
+
+        worker.setFileLoggingDirectory(QUrl());
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(1).at(0).toString(), QString());
+        QCOMPARE(worker.logFilePath(), QString());
+    }
+
+    void switchingOnTwiceLogsOnce()
+    {
+        orlamo::test::LogCapture capture;
+        LogWriterWorker worker;
+        QSignalSpy spy(&worker, &LogWriterWorker::fileLoggingEnabledChanged);
+        worker.setFileLoggingEnabled(true);
+        worker.setFileLoggingEnabled(true);
+        worker.setFileLoggingEnabled(false);
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(capture.count(QStringLiteral("File logging enabled: true")), 1);
+        QCOMPARE(capture.count(QStringLiteral("File logging enabled: false")), 1);
+        QVERIFY(capture.contains(QtDebugMsg, QStringLiteral("orlamo.core.LogWriter"),
+                                 QStringLiteral("File logging enabled: true")));
+    }
+
+    void writerThreadWritesAndShutdownFlushes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("orlamo.log"));
+        LogWriter writer;
+        QSignalSpy fileSpy(&writer, &LogWriter::logFileChanged);
+        writer.setFileLoggingEnabled(true);
+        writer.setFileLoggingDirectory(QUrl::fromLocalFile(dir.path()));
+        QVERIFY(fileSpy.wait());
+        QCOMPARE(fileSpy.at(0).at(0).toString(), path);
+        QCOMPARE(writer.logFilePath(), path);
+        QVERIFY(writer.fileLoggingEnabled());
+        QCOMPARE(writer.fileLoggingDirectory(), QUrl::fromLocalFile(dir.path()));
+
+        for (const QString& line : numbered(1, 500)) {
+            writer.logLine(line);
+        }
+        QVERIFY(writer.shutdown(std::chrono::seconds(10)));
+        const QStringList lines = readLines(path);
+        // The worker's own debug lines reach the log too; ours must all be there, in order.
+        QStringList ours;
+        for (const QString& line : lines) {
+            if (line.startsWith(QStringLiteral("line "))) {
+                ours.append(line);
+            }
+        }
+        QCOMPARE(ours, numbered(1, 500));
+        QVERIFY(writer.shutdown(std::chrono::seconds(1))); // a second stop is harmless
+    }
+};
+
+ORLAMO_TEST_MAIN(TestLogWriter)
+#include "tst_LogWriter.moc"

@@ -1,0 +1,110 @@
+#include "core/Orlamo.h"
+#include "support/TestHarness.h"
+#include "util/QUrlUtils.h"
+
+#include <QTest>
+
+using orlamo::util::QUrlUtils;
+
+class TestQUrlUtils : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void setWorkingDirectory(const QString& directory)
+    {
+        orlamo::Orlamo::instance()->setWorkingDirectory(directory);
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        setWorkingDirectory(QDir::currentPath());
+    }
+
+    void fromString_data()
+    {
+        QTest::addColumn<QString>("workingDirectory");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QUrl>("expected");
+        QTest::newRow("relative path, file need not exist")
+            << QStringLiteral("/work") << QStringLiteral("media/a.mp4") << QUrl::fromLocalFile(QStringLiteral("/work/media/a.mp4"));
+        QTest::newRow("absolute path") << QStringLiteral("/work") << QStringLiteral("/other/a.mp4")
+                                       << QUrl::fromLocalFile(QStringLiteral("/other/a.mp4"));
+        QTest::newRow("URL with a scheme stays") << QStringLiteral("/work") << QStringLiteral("https://example.com/a.mp4")
+                                                 << QUrl(QStringLiteral("https://example.com/a.mp4"));
+        QTest::newRow("file URL stays") << QStringLiteral("/work") << QStringLiteral("file:///x/y.webm")
+                                        << QUrl(QStringLiteral("file:///x/y.webm"));
+        QTest::newRow("blank in name") << QStringLiteral("/work") << QStringLiteral("my clip.mp4")
+                                       << QUrl::fromLocalFile(QStringLiteral("/work/my clip.mp4"));
+    }
+
+    void fromString()
+    {
+        QFETCH(QString, workingDirectory);
+        QFETCH(QString, text);
+        QFETCH(QUrl, expected);
+        setWorkingDirectory(workingDirectory);
+        QCOMPARE(QUrlUtils::fromString(text), expected);
+        QCOMPARE(QUrlUtils::fromString(text.toStdString()), expected);
+    }
+
+    void toString_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("relative local file") << QUrl::fromLocalFile(QStringLiteral("a/b.mp4")) << QStringLiteral("/work/a/b.mp4");
+        QTest::newRow("absolute local file") << QUrl::fromLocalFile(QStringLiteral("/x/b.mp4")) << QStringLiteral("/x/b.mp4");
+        QTest::newRow("remote URL fully encoded")
+            << QUrl(QStringLiteral("https://example.com/a b/../c.mp4")) << QStringLiteral("https://example.com/c.mp4");
+        QTest::newRow("remote URL with blanks") << QUrl(QStringLiteral("https://example.com/my clip.mp4"))
+                                                << QStringLiteral("https://example.com/my%20clip.mp4");
+    }
+
+    void toString()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(QString, expected);
+        setWorkingDirectory(QStringLiteral("/work"));
+        QCOMPARE(QUrlUtils::toString(url), expected);
+    }
+
+    void toFriendlyString_data()
+    {
+        QTest::addColumn<QString>("workingDirectory");
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("under the working directory")
+            << QStringLiteral("/work") << QUrl::fromLocalFile(QStringLiteral("/work/media/a.mp4")) << QStringLiteral("media/a.mp4");
+        QTest::newRow("root working directory")
+            << QStringLiteral("/") << QUrl::fromLocalFile(QStringLiteral("/work/media/a.mp4")) << QStringLiteral("/work/media/a.mp4");
+        QTest::newRow("elsewhere") << QStringLiteral("/work") << QUrl::fromLocalFile(QStringLiteral("/other/a.mp4"))
+                                   << QStringLiteral("/other/a.mp4");
+        QTest::newRow("sibling sharing the prefix climbs out")
+            << QStringLiteral("/work") << QUrl::fromLocalFile(QStringLiteral("/workshop/a.mp4")) << QStringLiteral("../workshop/a.mp4");
+        QTest::newRow("relative stays") << QStringLiteral("/work") << QUrl::fromLocalFile(QStringLiteral("x/a.mp4"))
+                                        << QStringLiteral("x/a.mp4");
+        QTest::newRow("remote") << QStringLiteral("/work") << QUrl(QStringLiteral("https://example.com/a.mp4"))
+                                << QStringLiteral("https://example.com/a.mp4");
+        QTest::newRow("case differs: not under it")
+            << QStringLiteral("/work") << QUrl::fromLocalFile(QStringLiteral("/Work/a.mp4")) << QStringLiteral("/Work/a.mp4");
+    }
+
+    void toFriendlyString()
+    {
+        QFETCH(QString, workingDirectory);
+        QFETCH(QUrl, url);
+        QFETCH(QString, expected);
+        setWorkingDirectory(workingDirectory);
+        QCOMPARE(QUrlUtils::toFriendlyString(url), expected);
+    }
+
+    void staticFromString()
+    {
+        QCOMPARE(QUrlUtils::safeStaticFromString("qrc:/icons/a.svg"), QUrl(QStringLiteral("qrc:/icons/a.svg")));
+        QCOMPARE(QUrlUtils::safeStaticFromString(std::string_view("qrc:/x")), QUrl(QStringLiteral("qrc:/x")));
+    }
+};
+
+ORLAMO_TEST_MAIN(TestQUrlUtils)
+#include "tst_QUrlUtils.moc"
