@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 bash scripts/deps.sh
+bash scripts/npm-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default
 

@@ -12,6 +12,7 @@ case "${1:-}" in
 esac
 
 bash scripts/deps.sh
+bash scripts/npm-deps.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 ctest --preset "$preset"
