@@ -169,13 +169,14 @@ private Q_SLOTS:
         QCOMPARE(reports.last(), std::make_pair(QFileInfo(bundle).size(), QFileInfo(bundle).size()));
     }
 
-    void plainPermissionsWhateverTheBundleSays()
+    void plainFilesWhateverTheBundleSays()
     {
         // Unreadable or unwritable modes would keep the folder from being emptied and removed.
         const QString bundle = writeBundle("modes.orbundle", ZipFixture::raw({
                                                                  {"locked/", {}, 0040500},
                                                                  {"locked/file.mp4", "data", 0100000},
                                                                  {"setuid.mp4", "data", 0104777},
+                                                                 {"fifo.mp4", "data", 0010644},
                                                              }));
         unpackRecordingProgress(bundle, workDir());
 
@@ -184,6 +185,11 @@ private Q_SLOTS:
         QCOMPARE(modeOf(workDir() + "/locked"), mode_t(0755 & ~mask));
         QCOMPARE(modeOf(workDir() + "/locked/file.mp4"), mode_t(0644 & ~mask));
         QCOMPARE(modeOf(workDir() + "/setuid.mp4"), mode_t(0644 & ~mask));
+        // The reader itself turns a FIFO entry into a regular file.
+        struct stat status = {};
+        QCOMPARE(::stat(QFile::encodeName(workDir() + "/fifo.mp4").constData(), &status), 0);
+        QVERIFY(S_ISREG(status.st_mode));
+        QCOMPARE(readAll(workDir() + "/fifo.mp4"), QByteArray("data"));
         QVERIFY(QDir(outDir()).removeRecursively());
     }
 
