@@ -484,8 +484,8 @@ private Q_SLOTS:
                               << std::optional<AspectRatioMode>(AspectRatioMode::Crop);
         QTest::newRow("stretch") << int(Qt::IgnoreAspectRatio)
                                  << std::optional<AspectRatioMode>(AspectRatioMode::Stretch);
-        // Another value leaves what the record held.
-        QTest::newRow("unknown") << 9 << std::optional<AspectRatioMode>(AspectRatioMode::Crop);
+        // Another value leaves what the record held (3 still lies within the enum's range).
+        QTest::newRow("unknown") << 3 << std::optional<AspectRatioMode>(AspectRatioMode::Crop);
     }
 
     void saveAspectModes()
