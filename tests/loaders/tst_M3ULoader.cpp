@@ -283,6 +283,25 @@ private Q_SLOTS:
         }
     }
 
+    // Locations are never opened: a FIFO, a device, a folder or a link loop named by a line is
+    // just an entry, and reading the playlist does not block on it.
+    void specialFilesNamedByLines()
+    {
+        QTemporaryDir dir;
+        QVERIFY(orlamo::test::makeFifo(dir.filePath(QStringLiteral("pipe.mp4"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("loop.mp4")), dir.filePath(QStringLiteral("loop.mp4"))));
+        QDir(dir.path()).mkpath(QStringLiteral("folder.mp4"));
+        const QString list = dir.filePath(QStringLiteral("special.m3u8"));
+        QVERIFY(orlamo::test::writeFile(list, "pipe.mp4\n/dev/zero\nloop.mp4\nfolder.mp4\n" + QFile::encodeName(dir.filePath("pipe.mp4")) + "\n"));
+        FileDiscriminator discriminator;
+        const M3ULoader loader(discriminator);
+        QObject owner;
+        const QString folder = QUrl::fromLocalFile(dir.path()).toString();
+        QCOMPARE(orlamo::test::describeAndAdopt(discriminator.getPlaylistEntriesForFile(QUrl::fromLocalFile(list)), owner),
+                 (QStringList{folder + "/pipe.mp4|pipe|-|-", "file:///dev/zero|zero|-|-", folder + "/loop.mp4|loop|-|-",
+                              folder + "/folder.mp4|folder|-|-", folder + "/pipe.mp4|pipe|-|-"}));
+    }
+
     void registersForBothTypes()
     {
         QCOMPARE(M3ULoader::M3UMimeTypes,
