@@ -2,6 +2,7 @@
 
 #include "core/Build.h"
 #include "core/LogHandler.h"
+#include "data/session/Session.h"
 #include "exception/ConfigurationError.h"
 #include "exception/OrlamoException.h"
 #include "exception/OrlamoRuntimeError.h"
@@ -65,7 +66,7 @@ void Orlamo::setEnvironmentDefaults()
 
 void Orlamo::registerMetaTypes()
 {
-    // The session record registers itself here once it exists.
+    qRegisterMetaType<session::Session>();
     qRegisterMetaType<std::optional<QUrl>>();
     qRegisterMetaType<std::chrono::milliseconds>();
 }

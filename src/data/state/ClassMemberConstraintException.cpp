@@ -1,0 +1,11 @@
+#include "data/state/ClassMemberConstraintException.h"
+
+namespace orlamo::state
+{
+
+ClassMemberConstraintException::ClassMemberConstraintException(const std::string& message)
+    : std::runtime_error(message)
+{
+}
+
+} // namespace orlamo::state

@@ -1,0 +1,11 @@
+#include "ui/constants/OrlamoEnum.h"
+
+namespace orlamo::ui
+{
+
+OrlamoEnum::OrlamoEnum(QObject* parent)
+    : QObject(parent)
+{
+}
+
+} // namespace orlamo::ui
