@@ -1,0 +1,388 @@
+#include "bundle/ArchiveUnpacker.h"
+
+#include "exception/ExtractionError.h"
+#include "exception/FileOpenError.h"
+#include "util/QUrlUtils.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <archive_entry.h>
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace orlamo
+{
+
+Q_LOGGING_CATEGORY(_logger_orlamo_bundle_ArchiveUnpacker, "orlamo.bundle.ArchiveUnpacker")
+
+namespace bundle
+{
+
+namespace
+{
+
+constexpr int DiskWriterOptions = ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS
+                                  | ARCHIVE_EXTRACT_UNLINK | ARCHIVE_EXTRACT_TIME;
+static_assert(DiskWriterOptions == 788);
+
+// Extracted files get plain permissions whatever the bundle says, so that the folder can always be
+// emptied and removed again.
+constexpr int FilePermissions = 0644;
+constexpr int DirectoryPermissions = 0755;
+
+QString errorText(archive* handle)
+{
+    const char* text = archive_error_string(handle);
+    return text != nullptr ? QString::fromUtf8(text) : QStringLiteral("Unknown error");
+}
+
+// libarchive is C: nothing may unwind through it, so the callbacks turn exceptions into errors.
+void setCallbackError(archive* handle, const char* what)
+{
+    archive_set_error(handle, -1, "%s", what);
+}
+
+la_ssize_t archiveUnpackerReadStaticCallback(archive* handle, void* clientData, const void** buffer)
+{
+    try {
+        return static_cast<ArchiveUnpacker*>(clientData)->readCallback(buffer);
+    } catch (const std::exception& error) {
+        setCallbackError(handle, error.what());
+    } catch (...) {
+        setCallbackError(handle, "Unknown error while reading");
+    }
+    return ARCHIVE_FATAL;
+}
+
+la_int64_t archiveUnpackerSkipStaticCallback(archive* handle, void* clientData, la_int64_t request)
+{
+    try {
+        return static_cast<ArchiveUnpacker*>(clientData)->skipCallback(request);
+    } catch (const std::exception& error) {
+        setCallbackError(handle, error.what());
+    } catch (...) {
+        setCallbackError(handle, "Unknown error while skipping");
+    }
+    return ARCHIVE_FATAL;
+}
+
+int archiveUnpackerCloseStaticCallback(archive* /*handle*/, void* clientData)
+{
+    return static_cast<ArchiveUnpacker*>(clientData)->closeCallback();
+}
+
+std::filesystem::path toFilesystemPath(const QString& path)
+{
+    const QByteArray utf8 = path.toUtf8();
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()),
+                                               static_cast<std::size_t>(utf8.size())));
+}
+
+bool isDriveName(const QString& name)
+{
+    return name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter()
+           && name.at(0).unicode() < 128;
+}
+
+} // namespace
+
+void ArchiveUnpacker::ReaderDeleter::operator()(archive* reader) const noexcept
+{
+    if (const int result = archive_read_close(reader); result != ARCHIVE_OK) {
+        qCCritical(_logger_orlamo_bundle_ArchiveUnpacker)
+            << "Failed to close archive object on destruction, error code:" << result;
+    }
+    if (const int result = archive_read_free(reader); result != ARCHIVE_OK) {
+        qCCritical(_logger_orlamo_bundle_ArchiveUnpacker)
+            << "Failed to free archive object on destruction, error code:" << result;
+    }
+}
+
+void ArchiveUnpacker::DiskWriterDeleter::operator()(archive* writer) const noexcept
+{
+    if (const int result = archive_write_close(writer); result != ARCHIVE_OK) {
+        qCCritical(_logger_orlamo_bundle_ArchiveUnpacker)
+            << "Failed to close archive disk writer object on destruction, error code:" << result;
+    }
+    if (const int result = archive_write_free(writer); result != ARCHIVE_OK) {
+        qCCritical(_logger_orlamo_bundle_ArchiveUnpacker)
+            << "Failed to free archive disk writer object on destruction, error code:" << result;
+    }
+}
+
+ArchiveUnpacker::ArchiveUnpacker(QUrl bundleUrl)
+    : m_bundleUrl(std::move(bundleUrl))
+    , m_bundleFile(util::QUrlUtils::toString(m_bundleUrl))
+    , m_total(m_bundleFile.size())
+    , m_reader(archive_read_new())
+    , m_diskWriter(archive_write_disk_new())
+    , m_readBuffer(ReadBufferSize, Qt::Uninitialized)
+{
+    if (!m_reader || !m_diskWriter) {
+        throw std::bad_alloc();
+    }
+    // Opening a FIFO or a device would block the worker for good; a bundle is always a plain file.
+    const QFileInfo info(m_bundleFile.fileName());
+    if (info.exists() && !info.isFile()) {
+        throw exception::FileOpenError(QStringLiteral("Not a regular file"), m_bundleFile.fileName());
+    }
+    if (!m_bundleFile.open(QIODevice::ReadOnly)) {
+        throw exception::FileOpenError(m_bundleFile);
+    }
+    if (archive_read_support_format_zip(m_reader.get()) != ARCHIVE_OK) {
+        throw exception::FileOpenError(errorText(m_reader.get()), m_bundleFile.fileName());
+    }
+    archive_read_set_callback_data(m_reader.get(), this);
+    archive_read_set_read_callback(m_reader.get(), archiveUnpackerReadStaticCallback);
+    archive_read_set_skip_callback(m_reader.get(), archiveUnpackerSkipStaticCallback);
+    archive_read_set_close_callback(m_reader.get(), archiveUnpackerCloseStaticCallback);
+    archive_write_disk_set_options(m_diskWriter.get(), DiskWriterOptions);
+}
+
+ArchiveUnpacker::~ArchiveUnpacker()
+{
+    m_reader.reset();
+    m_diskWriter.reset();
+    m_bundleFile.close();
+}
+
+void ArchiveUnpacker::setProgressCallback(ProgressCallback callback)
+{
+    m_progressCallback = std::move(callback);
+}
+
+void ArchiveUnpacker::reportProgress() const
+{
+    if (m_progressCallback) {
+        m_progressCallback(m_bytesRead, m_total);
+    }
+}
+
+void ArchiveUnpacker::unpack(const QDir& targetDirectory, const std::stop_token& stopToken)
+{
+    reportProgress();
+    if (archive_read_open1(m_reader.get()) != ARCHIVE_OK) {
+        throw exception::FileOpenError(errorText(m_reader.get()), m_bundleUrl.toLocalFile());
+    }
+    if (stopToken.stop_requested()) {
+        return;
+    }
+    // The disk writer checks every component for symbolic links, so give it the folder's real path.
+    const QString canonical = targetDirectory.canonicalPath();
+    m_targetDirectory = canonical.isEmpty() ? targetDirectory.absolutePath() : canonical;
+
+    for (;;) {
+        archive_entry* entry = nullptr;
+        const int headerResult = archive_read_next_header(m_reader.get(), &entry);
+        if (headerResult == ARCHIVE_EOF) {
+            if (archive_write_close(m_diskWriter.get()) != ARCHIVE_OK) {
+                qCWarning(_logger_orlamo_bundle_ArchiveUnpacker) << errorText(m_diskWriter.get());
+            }
+            return;
+        }
+        if (stopToken.stop_requested()) {
+            return;
+        }
+        if (headerResult == ARCHIVE_RETRY) {
+            continue;
+        }
+        if (headerResult == ARCHIVE_WARN) {
+            qCWarning(_logger_orlamo_bundle_ArchiveUnpacker) << errorText(m_reader.get());
+        } else if (headerResult != ARCHIVE_OK) {
+            throwReaderError();
+        }
+
+        prepareEntry(entry, m_targetDirectory);
+        qCDebug(_logger_orlamo_bundle_ArchiveUnpacker)
+            << "Extracting" << m_entryName << "to" << QString::fromUtf8(archive_entry_pathname_utf8(entry));
+
+        const int writeResult = archive_write_header(m_diskWriter.get(), entry);
+        if (writeResult == ARCHIVE_WARN) {
+            qCWarning(_logger_orlamo_bundle_ArchiveUnpacker) << errorText(m_diskWriter.get());
+        } else if (writeResult != ARCHIVE_OK) {
+            throwWriterError();
+        }
+        if (stopToken.stop_requested()) {
+            return;
+        }
+        if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0) {
+            copyArchiveEntryData(stopToken);
+        }
+        if (stopToken.stop_requested()) {
+            return;
+        }
+        const int finishResult = archive_write_finish_entry(m_diskWriter.get());
+        if (finishResult == ARCHIVE_WARN) {
+            qCWarning(_logger_orlamo_bundle_ArchiveUnpacker) << errorText(m_diskWriter.get());
+        } else if (finishResult != ARCHIVE_OK) {
+            throwWriterError();
+        }
+        if (stopToken.stop_requested()) {
+            return;
+        }
+    }
+}
+
+void ArchiveUnpacker::prepareEntry(archive_entry* entry, const QString& targetDirectory)
+{
+    const char* name = archive_entry_pathname_utf8(entry);
+    m_entryName = name != nullptr ? QString::fromUtf8(name) : QString();
+
+    const std::optional<QString> target = entryTargetPath(targetDirectory, m_entryName);
+    if (!target) {
+        throw exception::ExtractionError(
+            QStringLiteral("Entry \"%1\" does not name a place inside the bundle's folder").arg(m_entryName),
+            m_bundleFile.fileName());
+    }
+    // Links and special files could reach or replace things outside the folder.
+    const auto type = archive_entry_filetype(entry);
+    if ((type != AE_IFREG && type != AE_IFDIR) || archive_entry_hardlink(entry) != nullptr
+        || archive_entry_symlink(entry) != nullptr) {
+        throw exception::ExtractionError(
+            QStringLiteral("Entry \"%1\" is neither a regular file nor a folder").arg(m_entryName),
+            m_bundleFile.fileName());
+    }
+    m_entryDeclaredSize = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+    if (type == AE_IFREG && m_entryDeclaredSize > 0) {
+        ensureFreeSpace(m_entryDeclaredSize);
+    }
+    archive_entry_set_perm(entry, type == AE_IFDIR ? DirectoryPermissions : FilePermissions);
+    archive_entry_set_pathname_utf8(entry, target->toUtf8().constData());
+}
+
+void ArchiveUnpacker::copyArchiveEntryData(const std::stop_token& stopToken)
+{
+    for (;;) {
+        const void* block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int readResult = archive_read_data_block(m_reader.get(), &block, &size, &offset);
+        if (readResult == ARCHIVE_EOF) {
+            return;
+        }
+        if (readResult == ARCHIVE_RETRY) {
+            continue;
+        }
+        if (readResult == ARCHIVE_WARN) {
+            qCWarning(_logger_orlamo_bundle_ArchiveUnpacker) << errorText(m_reader.get());
+        } else if (readResult != ARCHIVE_OK) {
+            throwReaderError();
+        }
+        if (stopToken.stop_requested()) {
+            return;
+        }
+        // A compressed entry can expand far beyond the size its header gives.
+        const auto blockSize = static_cast<qint64>(size);
+        if (m_entryDeclaredSize >= 0 && (offset < 0 || offset > m_entryDeclaredSize
+                                         || blockSize > m_entryDeclaredSize - offset)) {
+            throw exception::ExtractionError(
+                QStringLiteral("Entry \"%1\" holds more data than its declared size").arg(m_entryName),
+                m_bundleFile.fileName());
+        }
+        if (m_entryDeclaredSize < 0) {
+            ensureFreeSpace(blockSize);
+        }
+        if (archive_write_data_block(m_diskWriter.get(), block, size, offset) < 0) {
+            throwWriterError();
+        }
+        if (stopToken.stop_requested()) {
+            return;
+        }
+    }
+}
+
+void ArchiveUnpacker::ensureFreeSpace(qint64 bytes) const
+{
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(toFilesystemPath(m_targetDirectory), error);
+    if (error) {
+        return; // cannot tell; a full disk then surfaces as the writer's error
+    }
+    const auto needed = static_cast<std::uintmax_t>(bytes);
+    if (needed > space.available || space.available - needed < static_cast<std::uintmax_t>(MinimumFreeSpace)) {
+        throw exception::ExtractionError(
+            QStringLiteral("Not enough disk space to extract entry \"%1\"").arg(m_entryName),
+            m_bundleFile.fileName());
+    }
+}
+
+std::optional<QString> ArchiveUnpacker::entryTargetPath(const QString& targetDirectory, const QString& entryName)
+{
+    // Backslashes count as separators too: some tools write them, and Windows honours them.
+    QString name = entryName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || isDriveName(name) || QDir::isAbsolutePath(name)) {
+        return std::nullopt;
+    }
+    if (name.split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
+        return std::nullopt;
+    }
+    const QString cleaned = QDir::cleanPath(name);
+    if (cleaned.isEmpty() || cleaned == QStringLiteral(".")) {
+        return std::nullopt;
+    }
+    QString base = QDir::cleanPath(targetDirectory);
+    if (!base.endsWith(QLatin1Char('/'))) {
+        base += QLatin1Char('/');
+    }
+    const QString target = QDir::cleanPath(base + cleaned);
+    if (!target.startsWith(base) || target.size() <= base.size()) {
+        return std::nullopt;
+    }
+    return target;
+}
+
+la_ssize_t ArchiveUnpacker::readCallback(const void** buffer)
+{
+    char* data = m_readBuffer.data();
+    *buffer = data;
+    const qint64 count = m_bundleFile.read(data, ReadBufferSize);
+    if (count < 0) {
+        archive_set_error(m_reader.get(), -1, "%s", m_bundleFile.errorString().toUtf8().constData());
+        return count;
+    }
+    if (count == 0) {
+        return 0;
+    }
+    m_bytesRead += count;
+    reportProgress();
+    return count;
+}
+
+la_int64_t ArchiveUnpacker::skipCallback(la_int64_t request)
+{
+    const qint64 skipped = m_bundleFile.skip(request);
+    if (skipped > 0) {
+        m_bytesRead += skipped;
+        reportProgress();
+        return skipped;
+    }
+    if (skipped == 0) {
+        return 0;
+    }
+    archive_set_error(m_reader.get(), static_cast<int>(m_bundleFile.error()), "%s",
+                      m_bundleFile.errorString().toUtf8().constData());
+    return ARCHIVE_FATAL;
+}
+
+int ArchiveUnpacker::closeCallback()
+{
+    m_bundleFile.close();
+    return ARCHIVE_OK;
+}
+
+void ArchiveUnpacker::throwReaderError() const
+{
+    throw exception::ExtractionError(errorText(m_reader.get()), m_bundleFile.fileName());
+}
+
+void ArchiveUnpacker::throwWriterError() const
+{
+    throw exception::ExtractionError(errorText(m_diskWriter.get()), m_bundleFile.fileName());
+}
+
+} // namespace bundle
+} // namespace orlamo

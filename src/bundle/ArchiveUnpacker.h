@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QUrl>
+
+#include <archive.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+namespace orlamo::bundle
+{
+
+// Streams a bundle through libarchive's ZIP reader into its disk writer, reporting progress in
+// bytes read from the bundle file and stopping early when asked. Lives for one unpack.
+class ArchiveUnpacker
+{
+public:
+    using ProgressCallback = std::function<void(qint64 bytesRead, qint64 total)>;
+
+    static constexpr qint64 ReadBufferSize = 33554432;
+    // Extraction stops rather than leave less than this free on the target's file system.
+    static constexpr qint64 MinimumFreeSpace = 64LL * 1024 * 1024;
+
+    explicit ArchiveUnpacker(QUrl bundleUrl);
+    virtual ~ArchiveUnpacker();
+
+    ArchiveUnpacker(const ArchiveUnpacker&) = delete;
+    ArchiveUnpacker& operator=(const ArchiveUnpacker&) = delete;
+
+    void setProgressCallback(ProgressCallback callback);
+
+    void unpack(const QDir& targetDirectory, const std::stop_token& stopToken);
+    void copyArchiveEntryData(const std::stop_token& stopToken);
+
+    la_ssize_t readCallback(const void** buffer);
+    la_int64_t skipCallback(la_int64_t request);
+    int closeCallback();
+
+    // Where an entry of this name goes inside the folder (an absolute, cleaned path), or nothing
+    // when the name is empty, absolute, has a ".." component or does not end up strictly below it.
+    static std::optional<QString> entryTargetPath(const QString& targetDirectory, const QString& entryName);
+
+private:
+    struct ReaderDeleter
+    {
+        void operator()(archive* reader) const noexcept;
+    };
+    struct DiskWriterDeleter
+    {
+        void operator()(archive* writer) const noexcept;
+    };
+
+    void reportProgress() const;
+    void prepareEntry(archive_entry* entry, const QString& targetDirectory);
+    void ensureFreeSpace(qint64 bytes) const;
+    [[noreturn]] void throwReaderError() const;
+    [[noreturn]] void throwWriterError() const;
+
+    QUrl m_bundleUrl;
+    QFile m_bundleFile;
+    qint64 m_total = 0;
+    std::unique_ptr<archive, ReaderDeleter> m_reader;
+    std::unique_ptr<archive, DiskWriterDeleter> m_diskWriter;
+    QByteArray m_readBuffer;
+    qint64 m_bytesRead = 0;
+    ProgressCallback m_progressCallback;
+
+    // The entry being copied: its name for messages, its declared size (-1 when unknown), the folder.
+    QString m_entryName;
+    qint64 m_entryDeclaredSize = -1;
+    QString m_targetDirectory;
+};
+
+} // namespace orlamo::bundle

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "media/MediaMetaScannerQuery.h"
+
+#include <QHash>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <memory>
+
+namespace orlamo::media
+{
+
+class MediaMetaScannerWorker;
+
+// Reads the duration, title and other metadata of media files on a worker thread, one job per
+// request, and remembers each URL's metadata for the life of the process. Every request that
+// reaches a job gets exactly one reply; requesters know theirs by the query's id.
+class MediaMetaScanner : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // A job that has neither loaded nor failed by then fails.
+    static constexpr std::chrono::milliseconds DefaultJobTimeLimit{30000};
+    // How long destruction waits for the worker thread before leaving it behind.
+    static constexpr std::chrono::milliseconds ShutdownTimeLimit{5000};
+
+    explicit MediaMetaScanner(QObject* parent = nullptr, std::chrono::milliseconds jobTimeLimit = DefaultJobTimeLimit);
+    ~MediaMetaScanner() override;
+
+    Q_INVOKABLE orlamo::media::MediaMetaScannerQuery getNewFileMetadataQuery(const QUrl& fileUrl) const;
+
+public Q_SLOTS:
+    orlamo::media::MediaMetaScannerQuery loadFileMetadata(const QUrl& fileUrl);
+    void loadFileMetadata(const orlamo::media::MediaMetaScannerQuery& query);
+
+Q_SIGNALS:
+    void fileMetadataLoadStarted(orlamo::media::MediaMetaScannerQuery query);
+    void fileMetadataLoaded(orlamo::media::MediaMetaScannerQuery query, QMediaMetaData metaData);
+    void fileMetadataLoadFailed(orlamo::media::MediaMetaScannerQuery query, QMediaPlayer::Error error,
+                                QString errorString);
+
+private:
+    // Held by pointer: a thread that does not stop in time must outlive the scanner.
+    std::unique_ptr<QThread> m_thread;
+    QPointer<MediaMetaScannerWorker> m_worker;
+    QHash<QUrl, QMediaMetaData> m_cache;
+};
+
+} // namespace orlamo::media

@@ -1,0 +1,193 @@
+#include "ZipFixture.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QtEndian>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <memory>
+
+namespace orlamo::test
+{
+
+namespace
+{
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xffffffffU;
+    for (const char byte : data) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
+        }
+    }
+    return ~crc;
+}
+
+void put16(QByteArray& out, quint16 value)
+{
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+void put32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+void put64(QByteArray& out, quint64 value)
+{
+    char bytes[8];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 8);
+}
+
+constexpr quint16 MadeByUnix = (3 << 8) | 45;
+constexpr quint16 NeededVersion = 45;
+constexpr quint16 Utf8NameFlag = 0x0800;
+constexpr quint16 DosTime = 0;
+constexpr quint16 DosDate = (41 << 9) | (1 << 5) | 1; // 2021-01-01
+
+} // namespace
+
+bool ZipFixture::write(const QString& path, const QList<Entry>& entries, const char* compression)
+{
+    std::unique_ptr<archive, decltype(&archive_write_free)> writer(archive_write_new(), archive_write_free);
+    archive_write_set_format_zip(writer.get());
+    const QByteArray option = QByteArray("zip:compression=") + compression;
+    if (archive_write_set_options(writer.get(), option.constData()) != ARCHIVE_OK
+        || archive_write_open_filename(writer.get(), QFile::encodeName(path).constData()) != ARCHIVE_OK) {
+        return false;
+    }
+    for (const Entry& item : entries) {
+        std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(), archive_entry_free);
+        archive_entry_set_pathname_utf8(entry.get(), item.name.constData());
+        switch (item.kind) {
+        case Kind::File:
+            archive_entry_set_filetype(entry.get(), AE_IFREG);
+            archive_entry_set_perm(entry.get(), 0644);
+            archive_entry_set_size(entry.get(), item.data.size());
+            break;
+        case Kind::Directory:
+            archive_entry_set_filetype(entry.get(), AE_IFDIR);
+            archive_entry_set_perm(entry.get(), 0755);
+            break;
+        case Kind::Symlink:
+            archive_entry_set_filetype(entry.get(), AE_IFLNK);
+            archive_entry_set_perm(entry.get(), 0777);
+            archive_entry_set_symlink(entry.get(), item.data.constData());
+            break;
+        }
+        if (item.modified.isValid()) {
+            archive_entry_set_mtime(entry.get(), item.modified.toSecsSinceEpoch(), 0);
+        }
+        if (archive_write_header(writer.get(), entry.get()) != ARCHIVE_OK) {
+            return false;
+        }
+        if (item.kind == Kind::File && !item.data.isEmpty()
+            && archive_write_data(writer.get(), item.data.constData(), static_cast<size_t>(item.data.size()))
+                   != item.data.size()) {
+            return false;
+        }
+    }
+    return archive_write_close(writer.get()) == ARCHIVE_OK;
+}
+
+QByteArray ZipFixture::raw(const QList<RawEntry>& entries)
+{
+    QByteArray zip;
+    QByteArray central;
+    for (const RawEntry& item : entries) {
+        const auto offset = static_cast<quint32>(zip.size());
+        const quint32 crc = crc32(item.data);
+        const qint64 declared = item.declaredSize.value_or(item.data.size());
+        const bool zip64 = declared >= 0xffffffffLL;
+
+        QByteArray extra;
+        // "xl": the version made by and the external attributes, as a streaming reader expects them.
+        put16(extra, 0x6c78);
+        put16(extra, 7);
+        extra.append(char(0x05));
+        put16(extra, MadeByUnix);
+        put32(extra, item.mode << 16);
+        if (zip64) {
+            put16(extra, 0x0001);
+            put16(extra, 16);
+            put64(extra, static_cast<quint64>(declared));
+            put64(extra, static_cast<quint64>(item.data.size()));
+        }
+
+        put32(zip, 0x04034b50);
+        put16(zip, NeededVersion);
+        put16(zip, Utf8NameFlag);
+        put16(zip, 0); // stored
+        put16(zip, DosTime);
+        put16(zip, DosDate);
+        put32(zip, crc);
+        put32(zip, zip64 ? 0xffffffffU : static_cast<quint32>(item.data.size()));
+        put32(zip, zip64 ? 0xffffffffU : static_cast<quint32>(declared));
+        put16(zip, static_cast<quint16>(item.name.size()));
+        put16(zip, static_cast<quint16>(extra.size()));
+        zip += item.name;
+        zip += extra;
+        zip += item.data;
+
+        put32(central, 0x02014b50);
+        put16(central, MadeByUnix);
+        put16(central, NeededVersion);
+        put16(central, Utf8NameFlag);
+        put16(central, 0);
+        put16(central, DosTime);
+        put16(central, DosDate);
+        put32(central, crc);
+        put32(central, zip64 ? 0xffffffffU : static_cast<quint32>(item.data.size()));
+        put32(central, zip64 ? 0xffffffffU : static_cast<quint32>(declared));
+        put16(central, static_cast<quint16>(item.name.size()));
+        put16(central, static_cast<quint16>(extra.size()));
+        put16(central, 0); // comment
+        put16(central, 0); // disk
+        put16(central, 0); // internal attributes
+        put32(central, item.mode << 16);
+        put32(central, offset);
+        central += item.name;
+        central += extra;
+    }
+    const auto centralOffset = static_cast<quint32>(zip.size());
+    zip += central;
+    put32(zip, 0x06054b50);
+    put16(zip, 0);
+    put16(zip, 0);
+    put16(zip, static_cast<quint16>(entries.size()));
+    put16(zip, static_cast<quint16>(entries.size()));
+    put32(zip, static_cast<quint32>(central.size()));
+    put32(zip, centralOffset);
+    put16(zip, 0);
+    return zip;
+}
+
+void ZipFixture::patchFirstDeclaredSize(QByteArray& zip, quint32 size)
+{
+    qToLittleEndian(size, zip.data() + 22);
+}
+
+bool ZipFixture::writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size();
+}
+
+QByteArray ZipFixture::randomBytes(qsizetype size, quint32 seed)
+{
+    QRandomGenerator generator(seed);
+    QList<quint32> words((size + 3) / 4);
+    generator.fillRange(words.data(), words.size());
+    return QByteArray(reinterpret_cast<const char*>(words.constData()), size);
+}
+
+} // namespace orlamo::test
