@@ -1,0 +1,139 @@
+#include "loaders/FileDiscriminator.h"
+
+#include "exception/OrlamoRuntimeError.h"
+#include "loaders/PlaylistLoader.h"
+#include "loaders/TextLoader.h"
+#include "util/QUrlUtils.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <nlohmann/json.hpp>
+
+#include <utility>
+
+namespace orlamo
+{
+
+Q_LOGGING_CATEGORY(_logger_orlamo_loaders_FileDiscriminator, "orlamo.loaders.FileDiscriminator")
+
+FileDiscriminator::FileDiscriminator()
+    : FileDiscriminator(MappingResource)
+{
+}
+
+FileDiscriminator::FileDiscriminator(QString mappingPath)
+    : m_mappingPath(std::move(mappingPath))
+{
+}
+
+void FileDiscriminator::loadConfig()
+{
+    const TextLoader loader(QString{}, QStringConverter::Utf8);
+    const QByteArray text = loader.loadFile(m_mappingPath).getContents().toUtf8();
+    // Strict: no comments, nothing but white space after the document.
+    const nlohmann::json document = nlohmann::json::parse(text.constBegin(), text.constEnd(), nullptr, true, false);
+    m_mapping = document.get<conf::FileDiscriminatorMimeMapping>();
+
+    for (const auto& [key, mimeTypes] : m_mapping->entryLoader) {
+        const std::optional<EntryLoadType> loadType = entryLoadTypeFromName(key);
+        if (!loadType) {
+            qCWarning(_logger_orlamo_loaders_FileDiscriminator) << "Skipping Unknown EntryLoadType:" << QString::fromStdString(key);
+            continue;
+        }
+        for (const std::string& name : mimeTypes) {
+            const QMimeType mimeType = m_mimeDatabase.mimeTypeForName(QString::fromStdString(name));
+            if (!mimeType.isValid()) {
+                qCWarning(_logger_orlamo_loaders_FileDiscriminator) << "Skipping Unknown MIME Type:" << QString::fromStdString(name);
+                continue;
+            }
+            m_typeMap[mimeType.name()] = *loadType;
+        }
+    }
+}
+
+void FileDiscriminator::loadConfigIfAbsent()
+{
+    if (!m_mapping) {
+        loadConfig();
+    }
+}
+
+QMimeType FileDiscriminator::mimeTypeForFile(const QUrl& fileUrl) const
+{
+    return m_mimeDatabase.mimeTypeForFile(fileUrl.toLocalFile());
+}
+
+EntryLoadType FileDiscriminator::getLoadTypeForFile(const QUrl& fileUrl)
+{
+    loadConfigIfAbsent();
+    const QMimeType mimeType = mimeTypeForFile(fileUrl);
+    if (!mimeType.isValid()) {
+        qCWarning(_logger_orlamo_loaders_FileDiscriminator) << "Unable to determine MIME type of file" << fileUrl;
+        return EntryLoadType::Unsupported;
+    }
+    const QString name = mimeType.name();
+    qCDebug(_logger_orlamo_loaders_FileDiscriminator) << "MIME type of" << fileUrl << "is" << name;
+    const auto found = m_typeMap.find(name);
+    if (found != m_typeMap.end() && found->second != EntryLoadType::Unsupported) {
+        return found->second;
+    }
+    qCWarning(_logger_orlamo_loaders_FileDiscriminator) << "Unsupported file:" << fileUrl << "type:" << name;
+    return EntryLoadType::Unsupported;
+}
+
+const PlaylistLoader* FileDiscriminator::getPlaylistLoaderForFile(const QUrl& fileUrl)
+{
+    loadConfigIfAbsent();
+    const QMimeType mimeType = mimeTypeForFile(fileUrl);
+    if (!mimeType.isValid()) {
+        qCWarning(_logger_orlamo_loaders_FileDiscriminator) << "Unable to determine MIME type of file" << fileUrl;
+        return nullptr;
+    }
+    const auto found = m_loaderMap.find(mimeType.name());
+    return found != m_loaderMap.end() ? found->second : nullptr;
+}
+
+state::PlaylistEntryList FileDiscriminator::getPlaylistEntriesForFile(const QUrl& fileUrl)
+{
+    switch (getLoadTypeForFile(fileUrl)) {
+    case EntryLoadType::Direct:
+        return state::PlaylistEntryList(QPointer<state::PlaylistEntry>(
+            new state::PlaylistEntry(nullptr, fileUrl, QFileInfo(fileUrl.fileName()).completeBaseName(), QVariantMap())));
+    case EntryLoadType::Playlist: {
+        const PlaylistLoader* loader = getPlaylistLoaderForFile(fileUrl);
+        if (loader == nullptr) {
+            qCWarning(_logger_orlamo_loaders_FileDiscriminator) << "Skipping unsupported file" << fileUrl;
+            return {};
+        }
+        try {
+            PlaylistFileContents contents = loader->loadFile(fileUrl.toLocalFile(), false);
+            state::PlaylistEntryList entries;
+            contents.moveEntriesTo(entries);
+            return entries;
+        } catch (const exception::OrlamoRuntimeError& error) {
+            qCWarning(_logger_orlamo_loaders_FileDiscriminator) << "Error while loading file" << fileUrl << ":" << error.what();
+            return {};
+        }
+    }
+    case EntryLoadType::Unsupported:
+        qCWarning(_logger_orlamo_loaders_FileDiscriminator) << "Skipping unsupported file" << fileUrl;
+        return {};
+    case EntryLoadType::Invalid:
+        break;
+    }
+    qCCritical(_logger_orlamo_loaders_FileDiscriminator) << "Invalid EntryLoadType returned for file" << fileUrl << ", this is a bug";
+    return {};
+}
+
+state::PlaylistEntryList FileDiscriminator::getPlaylistEntriesForFile(const std::string& fileUrl)
+{
+    return getPlaylistEntriesForFile(util::QUrlUtils::fromString(fileUrl));
+}
+
+void FileDiscriminator::registerLoader(const QString& mimeType, const PlaylistLoader* loader)
+{
+    m_loaderMap[m_mimeDatabase.mimeTypeForName(mimeType).name()] = loader;
+}
+
+} // namespace orlamo
