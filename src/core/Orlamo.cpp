@@ -1,18 +1,26 @@
 #include "core/Orlamo.h"
 
+#include "bundle/BundleInstance.h"
 #include "core/Build.h"
 #include "core/LogHandler.h"
 #include "data/session/Session.h"
 #include "exception/ConfigurationError.h"
 #include "exception/OrlamoException.h"
 #include "exception/OrlamoRuntimeError.h"
+#include "util/QUrlUtils.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QIcon>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QStyleHints>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <vector>
 
 #include <chrono>
 
@@ -39,11 +47,15 @@ Orlamo::Orlamo(int& argc, char** argv)
     , m_logWriter(nullptr)
     , m_engine(new QQmlApplicationEngine(this))
     , m_fileSelector(std::make_unique<QQmlFileSelector>(m_engine))
+    , m_resourceLoaders()
+    , m_fileLoaders(QDir::currentPath())
 {
     // Qt 6.4 does not search the resource root of compiled-in modules by itself.
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
 
     connect(this, &QCoreApplication::aboutToQuit, this, &Orlamo::onBeforeExit);
+    // Direct, so the generator is re-seeded before the state rebuilds itself from the new session.
+    connect(this, &Orlamo::sessionChanged, this, &Orlamo::configureRNG);
     connect(m_engine, &QQmlApplicationEngine::objectCreationFailed, this, &Orlamo::onEngineObjectCreationFailed,
             Qt::QueuedConnection);
 }
@@ -69,6 +81,31 @@ void Orlamo::registerMetaTypes()
     qRegisterMetaType<session::Session>();
     qRegisterMetaType<std::optional<QUrl>>();
     qRegisterMetaType<std::chrono::milliseconds>();
+}
+
+session::Session& Orlamo::session()
+{
+    return m_session;
+}
+
+const std::optional<QUrl>& Orlamo::sessionFile() const
+{
+    return m_sessionFile;
+}
+
+const QPointer<bundle::BundleInstance>& Orlamo::bundle() const
+{
+    return m_bundle;
+}
+
+Loaders& Orlamo::fileLoaders()
+{
+    return m_fileLoaders;
+}
+
+Loaders& Orlamo::resourceLoaders()
+{
+    return m_resourceLoaders;
 }
 
 const QString& Orlamo::workingDirectory() const
@@ -166,7 +203,7 @@ void Orlamo::processCommandLineArgs()
     if (session.isEmpty()) {
         throw exception::ConfigurationError("\"session\" command line option requires a value");
     }
-    // The session-file road opens the named session here.
+    openSessionOrThrow(util::QUrlUtils::fromString(session));
 }
 
 void Orlamo::preRun()
@@ -199,8 +236,205 @@ bool Orlamo::shutdown(std::chrono::milliseconds timeout)
 
 bool Orlamo::event(QEvent* event)
 {
-    // File-open events reach the session-file road here once it exists.
+    if (event->type() == QEvent::FileOpen) {
+        auto* fileOpen = static_cast<QFileOpenEvent*>(event);
+        qCDebug(_logger_orlamo_core_Orlamo) << "Got open event for" << fileOpen->file();
+        openSession(fileOpen->url());
+    }
     return QApplication::event(event);
+}
+
+void Orlamo::setSessionFile(const std::optional<QUrl>& sessionFilePath)
+{
+    closeBundle();
+    setSessionFileWithoutClearingBundle(sessionFilePath);
+}
+
+void Orlamo::setSession(const session::Session& session)
+{
+    m_session = session;
+    Q_EMIT sessionChanged(m_session);
+}
+
+void Orlamo::setBundle(bundle::BundleInstance* bundle)
+{
+    if (bundle != nullptr && bundle == m_bundle.data()) {
+        return;
+    }
+    if (bundle == nullptr && m_bundle.isNull()) {
+        return;
+    }
+    std::optional<session::Session> incoming;
+    if (bundle != nullptr) {
+        // Read the bundle's document first: a broken one must not cost the user the session they have.
+        try {
+            qCDebug(_logger_orlamo_core_Orlamo) << "Loading session:" << bundle->sessionFile();
+            incoming = readSessionFile(bundle->sessionFile());
+        } catch (const std::exception& e) {
+            qCCritical(_logger_orlamo_core_Orlamo)
+                << "Unable to load session from bundle" << util::QUrlUtils::toFriendlyString(bundle->bundleFile())
+                << "-" << e.what();
+            return;
+        }
+    }
+    if (!m_bundle.isNull()) {
+        setSessionFileWithoutClearingBundle(std::nullopt);
+        m_session = session::Session();
+        Q_EMIT sessionChanged(m_session);
+    }
+    m_bundle = bundle;
+    Q_EMIT bundleChanged(bundle);
+    if (bundle != nullptr) {
+        setSessionFileWithoutClearingBundle(bundle->sessionFile());
+        m_session = *incoming;
+        Q_EMIT sessionChanged(m_session);
+    }
+}
+
+void Orlamo::closeBundle()
+{
+    if (m_bundle.isNull()) {
+        return;
+    }
+    setBundle(nullptr);
+    Q_EMIT bundleClosing();
+}
+
+void Orlamo::newSession()
+{
+    closeBundle();
+    setSessionFileWithoutClearingBundle(std::nullopt);
+    m_session = session::Session();
+    Q_EMIT sessionChanged(m_session);
+}
+
+void Orlamo::openSession(const QUrl& sessionFilePath)
+{
+    try {
+        openSessionOrThrow(sessionFilePath);
+    } catch (const std::exception& e) {
+        qCCritical(_logger_orlamo_core_Orlamo) << "Unable to open session"
+                                               << util::QUrlUtils::toFriendlyString(sessionFilePath) << "-" << e.what();
+    }
+}
+
+void Orlamo::openSessionOrThrow(const QUrl& sessionFilePath)
+{
+    const QString fileName = sessionFilePath.fileName(QUrl::FullyDecoded);
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
+    if (suffix == SessionExtension) {
+        // Parse before switching, so a failed open leaves session, file, folder and bundle as they were.
+        qCDebug(_logger_orlamo_core_Orlamo) << "Loading session:" << sessionFilePath;
+        session::Session incoming = readSessionFile(sessionFilePath);
+        setSessionFile(sessionFilePath);
+        m_session = std::move(incoming);
+        Q_EMIT sessionChanged(m_session);
+    } else if (suffix == BundleExtension) {
+        Q_EMIT bundleOpening(sessionFilePath);
+    } else {
+        qCWarning(_logger_orlamo_core_Orlamo) << "Cannot open file" << util::QUrlUtils::toFriendlyString(sessionFilePath)
+                                              << "- unknown extension" << suffix;
+    }
+}
+
+void Orlamo::saveSession()
+{
+    Q_EMIT beforeSaveSession(&m_session);
+}
+
+void Orlamo::saveSessionAs(const QUrl& sessionFilePath)
+{
+    if (!m_bundle.isNull()) {
+        // Closing the bundle would reset the session before it is written: refuse instead.
+        qCWarning(_logger_orlamo_core_Orlamo) << "Cannot save the session of an open bundle as"
+                                              << util::QUrlUtils::toFriendlyString(sessionFilePath)
+                                              << "- export the bundle instead";
+        return;
+    }
+    setSessionFileWithoutClearingBundle(sessionFilePath);
+    Q_EMIT beforeSaveSession(&m_session);
+}
+
+void Orlamo::exportSessionBundleAs(const QUrl& sessionFilePath)
+{
+    Q_EMIT beforeExportSessionBundleAs(sessionFilePath, &m_session);
+}
+
+void Orlamo::writeExportedBundle(const QUrl& bundlePath)
+{
+    Q_EMIT writingSessionBundleAs(bundlePath, m_session);
+}
+
+void Orlamo::setSessionFileWithoutClearingBundle(const std::optional<QUrl>& file)
+{
+    if (file == m_sessionFile) {
+        return;
+    }
+    m_sessionFile = file;
+    if (m_sessionFile) {
+        const QFileInfo folder(QFileInfo(util::QUrlUtils::toString(*m_sessionFile)).absolutePath());
+        const QString canonical = folder.canonicalFilePath();
+        m_workingDirectory = canonical.isEmpty() ? folder.absoluteFilePath() : canonical;
+    } else {
+        m_workingDirectory = QDir::currentPath();
+    }
+    Q_EMIT workingDirectoryChanged(m_workingDirectory);
+    Q_EMIT sessionFileChanged(m_sessionFile);
+}
+
+session::Session Orlamo::readSessionFile(const QUrl& file)
+{
+    const TextFileContents contents = m_fileLoaders.getTextLoader().loadFile(util::QUrlUtils::toString(file));
+    const QByteArray utf8 = contents.getContents().toUtf8();
+    const nlohmann::json json = nlohmann::json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, true, false);
+    session::Session result;
+    session::from_json(json, result);
+    return result;
+}
+
+void Orlamo::writeSavedSession()
+{
+    if (!m_sessionFile) {
+        qCWarning(_logger_orlamo_core_Orlamo)
+            << "Attempted to save session to session file, but session file was unset. This is a bug.";
+        return;
+    }
+    qCDebug(_logger_orlamo_core_Orlamo) << "Saving session:" << *m_sessionFile;
+    const QString path = m_sessionFile->toLocalFile();
+    std::string text;
+    try {
+        nlohmann::json json;
+        session::to_json(json, m_session);
+        text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::strict);
+    } catch (const std::exception& e) {
+        qCWarning(_logger_orlamo_core_Orlamo) << "Unable to write to" << path << "-" << e.what();
+        return;
+    }
+    // Written beside the old file and renamed over it, so a failed save keeps the old one whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        qCWarning(_logger_orlamo_core_Orlamo) << "Unable to write to" << path;
+    }
+}
+
+void Orlamo::configureRNG(const session::Session& session)
+{
+    if (!session.seed()) {
+        return;
+    }
+    const std::string& seed = *session.seed();
+    std::vector<std::uint32_t> values;
+    values.reserve(seed.size());
+    for (const char byte : seed) {
+        // Each byte as a signed 8-bit value widened with its sign, the same on every platform.
+        values.push_back(static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(byte))));
+    }
+    std::seed_seq sequence(values.begin(), values.end());
+    m_rng.seed(sequence);
+    qCDebug(_logger_orlamo_core_Orlamo) << "Using RNG seed:" << QString::fromStdString(seed);
 }
 
 void Orlamo::onBeforeExit()

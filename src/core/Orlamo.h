@@ -2,6 +2,8 @@
 
 #include "core/EnvironmentHandler.h"
 #include "core/StringUtil.h"
+#include "data/session/Session.h"
+#include "loaders/Loaders.h"
 #include "core/LogWriter.h"
 
 #include <QApplication>
@@ -19,6 +21,11 @@
 
 namespace orlamo
 {
+
+namespace bundle
+{
+class BundleInstance;
+}
 
 // The application object: owns the log writer and the QML engine and runs start-up.
 class Orlamo : public QApplication
@@ -47,10 +54,16 @@ public:
     static void setEnvironmentDefaults();
     static void registerMetaTypes();
 
+    session::Session& session();
+    const std::optional<QUrl>& sessionFile() const;
     const QString& workingDirectory() const;
+    // Lets tests resolve paths against a chosen folder; the session road sets it from the session file.
     void setWorkingDirectory(const QString& directory);
+    const QPointer<bundle::BundleInstance>& bundle() const;
     std::mt19937_64& rng();
     LogWriter* logWriter();
+    Loaders& fileLoaders();
+    Loaders& resourceLoaders();
 
     State getState() const;
     void setState(State newState);
@@ -67,28 +80,56 @@ public:
     bool event(QEvent* event) override;
 
 public Q_SLOTS:
+    void setSessionFile(const std::optional<QUrl>& sessionFilePath);
+    void setSession(const orlamo::session::Session& session);
+    void setBundle(orlamo::bundle::BundleInstance* bundle);
+    void newSession();
+    void openSession(const QUrl& sessionFilePath);
+    void saveSession();
+    void saveSessionAs(const QUrl& sessionFilePath);
+    void exportSessionBundleAs(const QUrl& sessionFilePath);
     void onBeforeExit();
     void onEngineObjectCreationFailed(const QUrl& url);
+    void configureRNG(const orlamo::session::Session& session);
+    void writeSavedSession();
+    void writeExportedBundle(const QUrl& bundlePath);
 
 Q_SIGNALS:
+    void beforeSaveSession(orlamo::session::Session* session);
+    void beforeExportSessionBundleAs(const QUrl& bundlePath, orlamo::session::Session* session);
+    void writingSessionBundleAs(const QUrl& bundlePath, const orlamo::session::Session& session);
+    void sessionFileChanged(const std::optional<QUrl>& sessionFilePath);
+    void sessionChanged(const orlamo::session::Session& newSession);
+    void bundleChanged(orlamo::bundle::BundleInstance* bundle);
+    void bundleOpening(const QUrl& bundleFilePath);
+    void bundleClosing();
     void workingDirectoryChanged(const QString& workingDirectory);
 
 private:
     friend class OrlamoBooter;
 
     void processCommandLineArgs();
+    void setSessionFileWithoutClearingBundle(const std::optional<QUrl>& file);
+    // Reads and checks a session document without touching the current session.
+    session::Session readSessionFile(const QUrl& file);
+    // The open road without its last catch: at start-up a failure ends the run.
+    void openSessionOrThrow(const QUrl& sessionFilePath);
+    void closeBundle();
 
     inline static QPointer<Orlamo> singletonInstance;
     inline static std::optional<EnvironmentHandler> environmentHandler;
 
     std::atomic<int> m_state{static_cast<int>(State::Constructed)};
-    // Session record, session file and open bundle join here with the session-file road.
+    std::optional<QUrl> m_sessionFile;
     QString m_workingDirectory;
+    session::Session m_session;
+    QPointer<bundle::BundleInstance> m_bundle;
     std::mt19937_64 m_rng;
     LogWriter m_logWriter;
     QQmlApplicationEngine* m_engine = nullptr;
     std::unique_ptr<QQmlFileSelector> m_fileSelector;
-    // The resource and file loader sets join here with the media intake.
+    Loaders m_resourceLoaders;
+    Loaders m_fileLoaders;
 };
 
 } // namespace orlamo
