@@ -22,7 +22,7 @@ QTemporaryDir* sandbox = nullptr;
 
 [[noreturn]] void fail(const QString& what)
 {
-    std::fprintf(stderr, "fuzz_ArchiveUnpacker: %s\n", qPrintable(what));
+    std::fprintf(stderr, "fuzz_archive_unpacker: %s\n", qPrintable(what));
     std::abort();
 }
 
