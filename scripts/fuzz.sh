@@ -24,6 +24,13 @@ for target in build/fuzz/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   seeds="fuzz/corpus/${name#fuzz_}"
   echo "fuzz: running $name for ${seconds}s"
-  QT_QPA_PLATFORM=offscreen "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$corpus" $( [[ -d "$seeds" ]] && echo "$seeds" )
+  log="build/fuzz/$name.log"
+  # The run's own chatter goes to a log; a failure prints all of it.
+  if ! QT_QPA_PLATFORM=offscreen "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 "$corpus" $( [[ -d "$seeds" ]] && echo "$seeds" ) >"$log" 2>&1; then
+    cat "$log"
+    echo "fuzz: $name FAILED" >&2
+    exit 1
+  fi
+  grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$log" | sed "s/^/fuzz: $name /"
 done
