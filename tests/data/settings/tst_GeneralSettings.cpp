@@ -97,8 +97,12 @@ private Q_SLOTS:
         QString path;
         {
             GeneralSettings settings;
+            QSignalSpy logFile(&settings, &GeneralSettings::logFileChanged);
             path = settings.loggingDirectory().toLocalFile();
             QVERIFY(QDir(path).exists());
+            // The log writer makes the directory of its log file when it takes it; let it finish.
+            const QString expected = QDir(path).filePath(QStringLiteral("orlamo.log"));
+            QTRY_VERIFY(!logFile.isEmpty() && logFile.last().at(0).toString() == expected);
         }
         QVERIFY(!QDir(path).exists());
     }
