@@ -412,10 +412,11 @@ void Orlamo::writeSavedSession()
         return;
     }
     // Written beside the old file and renamed over it, so a failed save keeps the old one whole.
+    // The explicit flush matters: Qt 6.4's commit() alone reports a short write as success.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit()) {
+        !file.flush() || !file.commit()) {
         qCWarning(_logger_orlamo_core_Orlamo) << "Unable to write to" << path;
     }
 }

@@ -14,7 +14,9 @@
 #include <archive_entry.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <random>
+#include <sys/resource.h>
 #include <stop_token>
 
 using orlamo::Orlamo;
@@ -312,6 +314,28 @@ private Q_SLOTS:
                                  QStringLiteral("Unable to write to \"") + path + QStringLiteral("\"")));
         QCOMPARE(readFile(path + QStringLiteral("/keep.txt")), QByteArray("keep"));
         QVERIFY(QDir(path).removeRecursively());
+    }
+
+    void failedSaveKeepsTheOldFileByteForByte()
+    {
+        const QString path = fixture(QStringLiteral("full/f.orlamo"));
+        app()->openSession(QUrl::fromLocalFile(path));
+        const QByteArray before = readFile(path);
+        // A file-size limit below the document's size makes the write itself fail, even for root.
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 64;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        orlamo::test::LogCapture capture;
+        app()->writeSavedSession();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(capture.contains(QtWarningMsg, QStringLiteral("orlamo.core.Orlamo"),
+                                 QStringLiteral("Unable to write to \"") + path + QStringLiteral("\"")));
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("f.orlamo")});
     }
 
     void saveWithoutFileWarns()
