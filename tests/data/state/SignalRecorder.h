@@ -36,7 +36,8 @@ public:
         const QMetaObject* meta = object->metaObject();
         for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);
-            if (method.methodType() != QMetaMethod::Signal) {
+            // A signal with default arguments has cloned methods that fire with the original.
+            if (method.methodType() != QMetaMethod::Signal || (method.attributes() & QMetaMethod::Cloned) != 0) {
                 continue;
             }
             if (!signalNames.isEmpty() && !signalNames.contains(method.name())) {

@@ -4,6 +4,8 @@
 #include "data/state/PlayingMediaState.h"
 #include "data/state/PlaylistEntry.h"
 #include "data/state/PlaylistOptions.h"
+#include "data/state/PlaylistState.h"
+#include "PlaylistFixture.h"
 #include "ui/constants/OrlamoEnum.h"
 #include "support/TestHarness.h"
 
@@ -21,6 +23,7 @@ using orlamo::state::PlayerWindowState;
 using orlamo::state::PlayingMediaState;
 using orlamo::state::PlaylistEntry;
 using orlamo::state::PlaylistOptions;
+using orlamo::state::PlaylistState;
 using orlamo::ui::OrlamoEnum;
 
 // How the QML sees the state objects: it may bind to them and call their invokables, never create them.
@@ -52,6 +55,8 @@ private Q_SLOTS:
             QTest::newRow(type) << QByteArray(type)
                                 << QString::fromLatin1(type) + " objects must only be bound to in QML, not created";
         }
+        QTest::newRow("PlaylistState") << QByteArray("PlaylistState")
+                                       << QStringLiteral("Playlist objects must only be bound to in QML, not created");
     }
 
     void notCreatable()
@@ -193,6 +198,81 @@ QtObject {
         QMetaObject::invokeMethod(probe.get(), "toggleShuffle");
         QCOMPARE(options.shuffle(), true);
         QCOMPARE(probe->property("shuffling").toBool(), true);
+    }
+
+    // The playlist view: rows bound to the display role and the row, the playing entry, the
+    // history, and drops from any program, which must never throw into the engine.
+    void playlistFromQml()
+    {
+        orlamo::test::PlaylistFixture fixture;
+        fixture.fill("a,b,c");
+        QQmlEngine engine;
+        auto probe = create(engine, R"(
+import QtQml
+import QtQuick
+import Orlamo.Main
+Item {
+    property PlaylistState playlist
+    readonly property int count: playlist ? playlist.count : -1
+    readonly property string playingName: playlist && playlist.playingEntry ? playlist.playingEntry.displayName : ""
+    readonly property bool canGoBack: playlist ? playlist.history.hasPreviousEntries : false
+    readonly property bool looping: playlist ? playlist.options.loopAll : false
+    Repeater {
+        id: rows
+        model: playlist
+        delegate: Item {
+            required property var display
+            required property int row
+            readonly property string label: row + ":" + display.displayName + ":" + display.trackNumber
+        }
+    }
+    function labels() {
+        var result = []
+        for (var i = 0; i < rows.count; ++i)
+            result.push(rows.itemAt(i).label)
+        return result.join(",")
+    }
+    function start(row) {
+        playlist.playingIndex = row
+        playlist.history.addEntry(playlist.playingEntry)
+    }
+    function drop(row, json) {
+        playlist.addFromEntryJson(row, json)
+        return "survived"
+    }
+    function firstOfEntries() { return playlist.entries[0].displayName }
+}
+)");
+        QVERIFY(probe);
+        probe->setProperty("playlist", QVariant::fromValue(&fixture.playlist));
+        QCOMPARE(probe->property("count").toInt(), 3);
+
+        QVariant labels;
+        QMetaObject::invokeMethod(probe.get(), "labels", Q_RETURN_ARG(QVariant, labels));
+        QCOMPARE(labels.toString(), QStringLiteral("0:a:1,1:b:2,2:c:3"));
+
+        QMetaObject::invokeMethod(probe.get(), "start", Q_ARG(QVariant, 1));
+        QCOMPARE(fixture.playlist.playingIndex(), 1);
+        QCOMPARE(probe->property("playingName").toString(), QStringLiteral("b"));
+        QVERIFY(probe->property("canGoBack").toBool());
+
+        QVariant result;
+        QMetaObject::invokeMethod(probe.get(), "drop", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, 0),
+                                  Q_ARG(QVariant, QStringLiteral("{not a record")));
+        QCOMPARE(result.toString(), QStringLiteral("survived"));
+        QCOMPARE(fixture.playlist.count(), 3);
+
+        QMetaObject::invokeMethod(probe.get(), "drop", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, 0),
+                                  Q_ARG(QVariant, fixture.at(2)->json()));
+        QCOMPARE(probe->property("count").toInt(), 4);
+        QMetaObject::invokeMethod(probe.get(), "labels", Q_RETURN_ARG(QVariant, labels));
+        QCOMPARE(labels.toString(), QStringLiteral("0:c:1,1:a:2,2:b:3,3:c:4"));
+        QCOMPARE(probe->property("playingName").toString(), QStringLiteral("b"));
+        QMetaObject::invokeMethod(probe.get(), "firstOfEntries", Q_RETURN_ARG(QVariant, result));
+        QCOMPARE(result.toString(), QStringLiteral("c"));
+
+        fixture.playlist.options()->setLoopAll(true);
+        QVERIFY(probe->property("looping").toBool());
     }
 };
 

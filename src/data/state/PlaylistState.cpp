@@ -1,0 +1,572 @@
+#include "data/state/PlaylistState.h"
+
+#include "core/Orlamo.h"
+#include "data/session/PlaylistEntry.h"
+#include "loaders/FileDiscriminator.h"
+#include "util/QUrlUtils.h"
+
+#include <QLoggingCategory>
+#include <QMetaType>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace orlamo
+{
+Q_LOGGING_CATEGORY(_logger_orlamo_data_state_PlaylistState, "orlamo.data.state.PlaylistState")
+} // namespace orlamo
+
+namespace orlamo::state
+{
+
+namespace
+{
+
+void registerPlaylistMetaTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<PlaylistState*>();
+        qRegisterMetaType<QPointer<PlaylistState>>();
+        // The display role holds the row's entry; views that want text get its display name.
+        QMetaType::registerConverter<PlaylistEntry*, QString>(
+            [](PlaylistEntry* entry) { return entry != nullptr ? entry->displayName() : QString(); });
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+FileDiscriminator& fileDiscriminator()
+{
+    Orlamo* app = Orlamo::instance();
+    if (app == nullptr) {
+        throw std::logic_error("there is no application object to load files with");
+    }
+    return app->fileLoaders().getFileDiscriminator();
+}
+
+QString describeCurrentException()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// One file's entries; a file whose loading fails (a broken MIME mapping included) gives none and
+// a warning, so that the other files of the same request still load.
+PlaylistEntryList entriesForFile(const QUrl& fileUrl)
+{
+    try {
+        return fileDiscriminator().getPlaylistEntriesForFile(fileUrl);
+    } catch (...) {
+        qCWarning(_logger_orlamo_data_state_PlaylistState)
+            << "Skipping file" << fileUrl << "because loading it failed:" << describeCurrentException();
+    }
+    return {};
+}
+
+PlaylistEntryList entriesForSessionEntry(const std::string& url)
+{
+    try {
+        return fileDiscriminator().getPlaylistEntriesForFile(url);
+    } catch (...) {
+        qCWarning(_logger_orlamo_data_state_PlaylistState)
+            << "Skipping session playlist entry" << QString::fromStdString(url)
+            << "because loading it failed:" << describeCurrentException();
+    }
+    return {};
+}
+
+int digitsOf(int number)
+{
+    int digits = 1;
+    while (number >= 10) {
+        number /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+} // namespace
+
+PlaylistState::PlaylistState(QObject* parent)
+    : QAbstractListModel(parent)
+    , m_options(new PlaylistOptions(this))
+    , m_history(new PlayHistoryState(this))
+{
+    registerPlaylistMetaTypes();
+    connect(this, SIGNAL(countChanged(int)), this, SLOT(calculateOrderOfMagnitude(int)));
+}
+
+PlaylistState::~PlaylistState() = default;
+
+int PlaylistState::rowCount(const QModelIndex& /*parent*/) const
+{
+    return count();
+}
+
+QVariant PlaylistState::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid()) {
+        return {};
+    }
+    return displayDataAt(index.row());
+}
+
+QVariant PlaylistState::headerData(int /*section*/, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return tr("Entries");
+    }
+    return {};
+}
+
+Qt::ItemFlags PlaylistState::flags(const QModelIndex& index) const
+{
+    // The root is no item; item views expect no flags there.
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
+
+const PlaylistEntryList& PlaylistState::entries() const
+{
+    return m_entries;
+}
+
+const QVariantList& PlaylistState::entriesAsVariants() const
+{
+    return m_entryVariants;
+}
+
+QVariant PlaylistState::displayDataAt(int row) const
+{
+    if (row < 0 || row >= m_entryVariants.size()) {
+        return {};
+    }
+    return m_entryVariants.at(row);
+}
+
+int PlaylistState::count() const
+{
+    return static_cast<int>(m_entries.size());
+}
+
+int PlaylistState::selectedIndex() const
+{
+    return m_selectedIndex;
+}
+
+int PlaylistState::playingIndex() const
+{
+    return m_playingIndex;
+}
+
+int PlaylistState::dropTargetRow() const
+{
+    return m_dropTargetRow;
+}
+
+int PlaylistState::orderOfMagnitude() const
+{
+    return m_orderOfMagnitude;
+}
+
+PlaylistEntry* PlaylistState::playingEntry() const
+{
+    if (m_playingIndex < 0 || m_playingIndex >= count()) {
+        return nullptr;
+    }
+    return m_entries.at(m_playingIndex).data();
+}
+
+PlaylistOptions* PlaylistState::options() const
+{
+    return m_options.data();
+}
+
+PlayHistoryState* PlaylistState::history() const
+{
+    return m_history.data();
+}
+
+void PlaylistState::setSelectedIndex(int newSelectedIndex)
+{
+    newSelectedIndex = std::min(newSelectedIndex, count() - 1);
+    if (newSelectedIndex == m_selectedIndex) {
+        return;
+    }
+    m_selectedIndex = newSelectedIndex;
+    Q_EMIT selectedIndexChanged(m_selectedIndex);
+}
+
+void PlaylistState::setPlayingIndex(int newPlayingIndex)
+{
+    // No lower limit: any negative index means that nothing plays.
+    newPlayingIndex = std::min(newPlayingIndex, count() - 1);
+    if (newPlayingIndex == m_playingIndex) {
+        return;
+    }
+    m_playingIndex = newPlayingIndex;
+    Q_EMIT playingIndexChanged(m_playingIndex);
+    Q_EMIT playingEntryChanged(playingEntry());
+}
+
+void PlaylistState::clearPlayingIndex()
+{
+    if (m_playingIndex == -1) {
+        return;
+    }
+    m_playingIndex = -1;
+    Q_EMIT playingIndexChanged(-1);
+    Q_EMIT playingEntryChanged(nullptr);
+}
+
+void PlaylistState::clearAndSetPlayingIndex(int newPlayingIndex)
+{
+    clearPlayingIndex();
+    if (newPlayingIndex >= 0) {
+        setPlayingIndex(newPlayingIndex);
+    }
+}
+
+void PlaylistState::setDropTargetRow(int newDropTargetRow)
+{
+    // The row after the last one is a valid place to drop.
+    newDropTargetRow = std::min(newDropTargetRow, count());
+    if (newDropTargetRow == m_dropTargetRow) {
+        return;
+    }
+    m_dropTargetRow = newDropTargetRow;
+    Q_EMIT dropTargetRowChanged(m_dropTargetRow);
+}
+
+void PlaylistState::calculateOrderOfMagnitude(int newCount)
+{
+    const int width = newCount >= 1 ? digitsOf(newCount) : 1;
+    if (width == m_orderOfMagnitude) {
+        return;
+    }
+    m_orderOfMagnitude = width;
+    Q_EMIT orderOfMagnitudeChanged(m_orderOfMagnitude);
+}
+
+void PlaylistState::setOptions(QPointer<PlaylistOptions> newOptions)
+{
+    // The playlist always keeps an options object, so a null one is not taken.
+    if (newOptions == m_options || newOptions.isNull()) {
+        return;
+    }
+    QPointer<PlaylistOptions> previous = std::exchange(m_options, newOptions);
+    m_options->setParent(this);
+    Q_EMIT optionsChanged(m_options.data());
+    if (previous) {
+        previous->deleteLater();
+    }
+}
+
+void PlaylistState::reserveFor(qsizetype extra)
+{
+    // Grows geometrically: reserving the exact size on every single-file add would copy the whole
+    // list each time.
+    const qsizetype needed = m_entries.size() + extra;
+    if (needed <= m_entries.capacity()) {
+        return;
+    }
+    const qsizetype grown = std::max(needed, m_entries.capacity() * 2);
+    m_entries.reserve(grown);
+    m_entryVariants.reserve(grown);
+}
+
+void PlaylistState::adopt(PlaylistEntry* entry, int row)
+{
+    m_entries[row] = entry;
+    m_entryVariants[row] = QVariant::fromValue(entry);
+    entry->setParent(this);
+    entry->setTrackNumber(row + 1);
+}
+
+void PlaylistState::renumberFrom(int row)
+{
+    for (int r = row; r < count(); ++r) {
+        if (PlaylistEntry* entry = m_entries.at(r).data()) {
+            entry->setTrackNumber(r + 1);
+        }
+    }
+}
+
+void PlaylistState::announceStructureChanged()
+{
+    Q_EMIT entriesChanged(m_entryVariants);
+    Q_EMIT countChanged(count());
+}
+
+void PlaylistState::shiftPlayingIndexUp(PlaylistEntry* playing)
+{
+    ++m_playingIndex;
+    Q_EMIT playingIndexChanged(m_playingIndex);
+    Q_EMIT playingEntryChanged(playing);
+}
+
+void PlaylistState::addEntry(int atIndex, QPointer<PlaylistEntry>&& entry)
+{
+    if (entry.isNull()) {
+        return;
+    }
+    const int row = std::clamp(atIndex, 0, count());
+    PlaylistEntry* playing = playingEntry();
+    reserveFor(1);
+    beginInsertRows(QModelIndex(), row, row);
+    m_entryVariants.insert(row, QVariant::fromValue(entry.data()));
+    m_entries.insert(row, entry);
+    m_entries.at(row)->setParent(this);
+    if (m_selectedIndex >= row) {
+        ++m_selectedIndex;
+        Q_EMIT selectedIndexChanged(m_selectedIndex);
+    }
+    if (m_playingIndex >= row) {
+        shiftPlayingIndexUp(playing);
+    }
+    endInsertRows();
+    announceStructureChanged();
+    renumberFrom(row);
+    Q_EMIT dataChanged(index(row), index(count() - 1));
+}
+
+void PlaylistState::addEntry(QPointer<PlaylistEntry>&& entry)
+{
+    if (entry.isNull()) {
+        return;
+    }
+    const int row = count();
+    reserveFor(1);
+    beginInsertRows(QModelIndex(), row, row);
+    m_entries.append(nullptr);
+    m_entryVariants.append(QVariant());
+    adopt(entry.data(), row);
+    endInsertRows();
+    announceStructureChanged();
+}
+
+void PlaylistState::moveEntriesFrom(PlaylistEntryList& list)
+{
+    // Appending is inserting at the end: nothing follows, so no index moves and nothing is renumbered.
+    insertBatch(list, count());
+}
+
+void PlaylistState::moveEntriesFrom(PlaylistEntryList& list, int atIndex)
+{
+    insertBatch(list, atIndex);
+}
+
+int PlaylistState::insertBatch(PlaylistEntryList& list, int atIndex)
+{
+    PlaylistEntryList live;
+    live.reserve(list.size());
+    for (const QPointer<PlaylistEntry>& entry : std::as_const(list)) {
+        if (!entry.isNull()) {
+            live.append(entry);
+        }
+    }
+    list.clear();
+    const int added = static_cast<int>(live.size());
+    if (added == 0) {
+        return 0;
+    }
+
+    const int first = std::clamp(atIndex, 0, count());
+    PlaylistEntry* playing = playingEntry();
+    reserveFor(added);
+    beginInsertRows(QModelIndex(), first, first + added - 1);
+    // One block move for the whole batch instead of one per entry.
+    m_entries.insert(first, added, nullptr);
+    m_entryVariants.insert(first, added, QVariant());
+    for (int offset = 0; offset < added; ++offset) {
+        adopt(live.at(offset).data(), first + offset);
+    }
+    // The selection and the playing row step down once per inserted entry in front of them.
+    for (int row = first; row < first + added; ++row) {
+        if (m_selectedIndex >= row) {
+            ++m_selectedIndex;
+            Q_EMIT selectedIndexChanged(m_selectedIndex);
+        }
+        if (m_playingIndex >= row) {
+            shiftPlayingIndexUp(playing);
+        }
+    }
+    endInsertRows();
+    announceStructureChanged();
+
+    const int after = first + added;
+    if (after < count()) {
+        renumberFrom(after);
+        Q_EMIT dataChanged(index(after), index(count() - 1));
+    }
+    return added;
+}
+
+void PlaylistState::addFile(const QUrl& fileUrl)
+{
+    PlaylistEntryList list = entriesForFile(fileUrl);
+    if (list.isEmpty()) {
+        return;
+    }
+    if (m_selectedIndex < 0) {
+        moveEntriesFrom(list);
+    } else {
+        // In front of the selected entry, which the selection follows down.
+        moveEntriesFrom(list, m_selectedIndex);
+    }
+}
+
+void PlaylistState::addFiles(int atIndex, const QList<QUrl>& fileUrls)
+{
+    reserveFor(fileUrls.size());
+    int row = std::clamp(atIndex, 0, count());
+    for (const QUrl& fileUrl : fileUrls) {
+        PlaylistEntryList list = entriesForFile(fileUrl);
+        row += insertBatch(list, row);
+    }
+}
+
+void PlaylistState::addFromEntryJson(int atIndex, const QString& entryJson)
+{
+    // The text comes with a drop and may come from any program.
+    PlaylistEntry* entry = nullptr;
+    try {
+        entry = PlaylistEntry::fromJSON(this, entryJson);
+    } catch (...) {
+        qCWarning(_logger_orlamo_data_state_PlaylistState)
+            << "Refusing dropped playlist entry because its record cannot be read:" << describeCurrentException();
+        return;
+    }
+    addEntry(atIndex, QPointer<PlaylistEntry>(entry));
+}
+
+bool PlaylistState::removeEntry(int row)
+{
+    if (row < 0 || row >= count()) {
+        return false;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    const QPointer<PlaylistEntry> removed = m_entries.takeAt(row);
+    m_entryVariants.removeAt(row);
+    if (removed) {
+        removed->deleteLater();
+    }
+    if (m_selectedIndex == row) {
+        m_selectedIndex = -1;
+        Q_EMIT selectedIndexChanged(m_selectedIndex);
+    } else if (m_selectedIndex > row) {
+        --m_selectedIndex;
+        Q_EMIT selectedIndexChanged(m_selectedIndex);
+    }
+    if (m_playingIndex == row) {
+        setPlayingIndex(-1);
+    } else if (m_playingIndex > row) {
+        setPlayingIndex(m_playingIndex - 1);
+    }
+    endRemoveRows();
+    announceStructureChanged();
+    if (row < count()) {
+        renumberFrom(row);
+        Q_EMIT dataChanged(index(row), index(count() - 1));
+    }
+    return true;
+}
+
+void PlaylistState::clearAll()
+{
+    beginResetModel();
+    for (const QPointer<PlaylistEntry>& entry : std::as_const(m_entries)) {
+        if (entry) {
+            entry->deleteLater();
+        }
+    }
+    // Fresh lists give the memory of a long playlist back.
+    m_entries = PlaylistEntryList();
+    m_entryVariants = QVariantList();
+    if (m_history) {
+        m_history->clearAll();
+    }
+    if (m_selectedIndex != -1) {
+        m_selectedIndex = -1;
+        Q_EMIT selectedIndexChanged(m_selectedIndex);
+    }
+    setPlayingIndex(-1);
+    endResetModel();
+    announceStructureChanged();
+}
+
+void PlaylistState::loadSession(const session::Player& record)
+{
+    if (m_options) {
+        m_options->loadSession(record);
+    }
+    Q_EMIT optionsChanged(m_options.data());
+    clearAll();
+    for (const session::PlaylistEntry& item : record.playlist()) {
+        PlaylistEntryList list = entriesForSessionEntry(item.url());
+        // The record keeps its loop count within 0..2147483647.
+        const int loops = static_cast<int>(
+            std::clamp<std::int64_t>(item.loops().value_or(0), 0, std::numeric_limits<int>::max()));
+        for (const QPointer<PlaylistEntry>& entry : std::as_const(list)) {
+            if (entry) {
+                entry->setLoops(loops);
+            }
+        }
+        moveEntriesFrom(list);
+    }
+}
+
+void PlaylistState::saveSession(session::Player* record)
+{
+    if (m_options) {
+        m_options->saveSession(record);
+    }
+    std::vector<session::PlaylistEntry> items;
+    items.reserve(static_cast<std::size_t>(m_entries.size()));
+    for (const QPointer<PlaylistEntry>& entry : std::as_const(m_entries)) {
+        if (entry.isNull()) {
+            continue;
+        }
+        session::PlaylistEntry item;
+        item.url(util::QUrlUtils::toFriendlyString(entry->url()).toStdString());
+        // The record's setter checks the count against its limits under the name "loops".
+        item.loops(std::int64_t{entry->loops()});
+        items.push_back(std::move(item));
+    }
+    record->playlist(items);
+}
+
+void PlaylistState::copyToClone(PlaylistState* target) const
+{
+    if (target == nullptr) {
+        return;
+    }
+    if (m_options) {
+        target->setOptions(m_options->clone(target));
+    }
+    // Filled directly: nothing observes the fresh playlist yet.
+    target->reserveFor(m_entries.size());
+    for (const QPointer<PlaylistEntry>& entry : m_entries) {
+        if (entry.isNull()) {
+            continue;
+        }
+        const QPointer<PlaylistEntry> copy = entry->clone(target);
+        target->m_entries.append(copy);
+        target->m_entryVariants.append(QVariant::fromValue(copy.data()));
+    }
+    target->calculateOrderOfMagnitude(target->count());
+}
+
+} // namespace orlamo::state

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "data/session/Player.h"
+#include "data/state/Cloneable.h"
+#include "data/state/PlayHistoryState.h"
+#include "data/state/PlaylistEntry.h"
+#include "data/state/PlaylistEntryList.h"
+#include "data/state/PlaylistOptions.h"
+#include "data/state/SaveableState.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace orlamo::state
+{
+
+// The playlist of one player: its entries as a one-column list model (the display role holds the
+// row's PlaylistEntry*), the playing, selected and drop-target rows, and the track-number width.
+// Owns its entries, options and history. Files come in through the application's file
+// discrimination; a file that fails to load is logged and skipped, never thrown at the caller.
+class PlaylistState : public QAbstractListModel,
+                      public SaveableState<session::Player>,
+                      public Cloneable<PlaylistState>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Playlist objects must only be bound to in QML, not created")
+
+    Q_PROPERTY(orlamo::state::PlaylistOptions* options READ options NOTIFY optionsChanged FINAL)
+    Q_PROPERTY(orlamo::state::PlaylistEntry* playingEntry READ playingEntry NOTIFY playingEntryChanged FINAL)
+    Q_PROPERTY(orlamo::state::PlayHistoryState* history READ history NOTIFY historyChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+    Q_PROPERTY(int orderOfMagnitude READ orderOfMagnitude NOTIFY orderOfMagnitudeChanged FINAL)
+    Q_PROPERTY(int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged FINAL)
+    Q_PROPERTY(int playingIndex READ playingIndex WRITE setPlayingIndex NOTIFY playingIndexChanged FINAL)
+    Q_PROPERTY(int dropTargetRow READ dropTargetRow WRITE setDropTargetRow NOTIFY dropTargetRowChanged FINAL)
+    Q_PROPERTY(QVariantList entries READ entriesAsVariants NOTIFY entriesChanged FINAL)
+
+public:
+    explicit PlaylistState(QObject* parent = nullptr);
+    ~PlaylistState() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Inserts one entry at a row (limited to 0..count); the selection and the playing row follow
+    // the entries they pointed at.
+    void addEntry(int atIndex, QPointer<PlaylistEntry>&& entry);
+    void addEntry(QPointer<PlaylistEntry>&& entry);
+    // Moves all entries of the list in as one batch, leaving the list empty.
+    void moveEntriesFrom(PlaylistEntryList& list);
+    void moveEntriesFrom(PlaylistEntryList& list, int atIndex);
+
+    const PlaylistEntryList& entries() const;
+    const QVariantList& entriesAsVariants() const;
+    QVariant displayDataAt(int row) const;
+
+    int count() const;
+    int selectedIndex() const;
+    int playingIndex() const;
+    int dropTargetRow() const;
+    int orderOfMagnitude() const;
+    PlaylistEntry* playingEntry() const;
+    PlaylistOptions* options() const;
+    PlayHistoryState* history() const;
+
+    void copyToClone(PlaylistState* target) const override;
+
+    // Appends the file's entries, or inserts them at the selected row when one is selected.
+    Q_INVOKABLE void addFile(const QUrl& fileUrl);
+    // Inserts the entries of each file in order from a row on (limited to 0..count).
+    Q_INVOKABLE void addFiles(int atIndex, const QList<QUrl>& fileUrls);
+    // Inserts an entry read from a dropped playlist-entry record; unreadable text adds nothing.
+    Q_INVOKABLE void addFromEntryJson(int atIndex, const QString& entryJson);
+    Q_INVOKABLE bool removeEntry(int index);
+    Q_INVOKABLE void clearAll();
+
+public Q_SLOTS:
+    void setSelectedIndex(int newSelectedIndex);
+    void setPlayingIndex(int newPlayingIndex);
+    void clearPlayingIndex();
+    // Clears first, so that asking for the row already playing makes the window start it again.
+    void clearAndSetPlayingIndex(int newPlayingIndex);
+    void setDropTargetRow(int newDropTargetRow);
+    void calculateOrderOfMagnitude(int newCount);
+    void setOptions(QPointer<orlamo::state::PlaylistOptions> newOptions);
+
+    void loadSession(const session::Player& record) override;
+    void saveSession(session::Player* record) override;
+
+Q_SIGNALS:
+    void optionsChanged(orlamo::state::PlaylistOptions* newOptions);
+    void playingEntryChanged(orlamo::state::PlaylistEntry* newEntry);
+    void historyChanged(orlamo::state::PlayHistoryState* newHistory);
+    void countChanged(int newCount);
+    void orderOfMagnitudeChanged(int newOrderOfMagnitude);
+    void selectedIndexChanged(int newSelectedIndex);
+    void playingIndexChanged(int playingSelectedIndex);
+    void dropTargetRowChanged(int dropTargetRow);
+    void entriesChanged(QVariantList newEntries);
+
+private:
+    // Inserts the live entries of the list at the row as one batch and returns how many.
+    int insertBatch(PlaylistEntryList& list, int atIndex);
+    void adopt(PlaylistEntry* entry, int row);
+    void renumberFrom(int row);
+    void reserveFor(qsizetype extra);
+    void announceStructureChanged();
+    // Called by the insertion: the playing row moved by one without another entry playing.
+    void shiftPlayingIndexUp(PlaylistEntry* playing);
+
+    QPointer<PlaylistOptions> m_options;
+    QPointer<PlayHistoryState> m_history;
+    PlaylistEntryList m_entries;
+    // One QVariant holding the PlaylistEntry* of each row, kept in step with m_entries so that a
+    // change costs only the rows it touches rather than a rebuild of the whole list.
+    QVariantList m_entryVariants;
+    int m_selectedIndex = -1;
+    int m_playingIndex = -1;
+    int m_dropTargetRow = -1;
+    int m_orderOfMagnitude = 1;
+};
+
+} // namespace orlamo::state
