@@ -7,6 +7,7 @@
 
 #include <QLoggingCategory>
 #include <QMetaType>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdint>
@@ -84,6 +85,9 @@ PlaylistEntryList entriesForSessionEntry(const std::string& url)
     }
     return {};
 }
+
+// Fewer pending entries than this are left to die one by one.
+constexpr qsizetype MinReleaseBatch = 256;
 
 int digitsOf(int number)
 {
@@ -317,6 +321,46 @@ void PlaylistState::shiftPlayingIndexUp(PlaylistEntry* playing)
     Q_EMIT playingEntryChanged(playing);
 }
 
+void PlaylistState::detachChildren(const QSet<const QObject*>& leaving)
+{
+    // Qt finds a child in its parent's list by a scan from the front and closes the gap behind it,
+    // so every entry that dies as a child of a long playlist costs time in proportion to its
+    // length. Taking every child out from the front (constant time each) and putting back those
+    // that stay, in their order, is one pass; the entries that leave then die without a parent.
+    const QObjectList ordered = children();
+    for (QObject* child : ordered) {
+        child->setParent(nullptr);
+    }
+    for (QObject* child : ordered) {
+        if (!leaving.contains(child)) {
+            child->setParent(this);
+        }
+    }
+}
+
+void PlaylistState::release(PlaylistEntry* entry)
+{
+    entry->deleteLater();
+    m_releasing.append(entry);
+    // A pass over the children list pays off once a good part of it is waiting to die, as when
+    // many entries are removed in one go; single removals leave it to Qt.
+    const auto batch = [this] { return std::max<qsizetype>(MinReleaseBatch, children().size() / 4); };
+    if (m_releasing.size() < batch()) {
+        return;
+    }
+    m_releasing.removeIf([](const QPointer<PlaylistEntry>& pending) { return pending.isNull(); });
+    if (m_releasing.size() < batch()) {
+        return;
+    }
+    QSet<const QObject*> leaving;
+    leaving.reserve(m_releasing.size());
+    for (const QPointer<PlaylistEntry>& pending : std::as_const(m_releasing)) {
+        leaving.insert(pending.data());
+    }
+    m_releasing.clear();
+    detachChildren(leaving);
+}
+
 void PlaylistState::addEntry(int atIndex, QPointer<PlaylistEntry>&& entry)
 {
     if (entry.isNull()) {
@@ -461,7 +505,7 @@ bool PlaylistState::removeEntry(int row)
     const QPointer<PlaylistEntry> removed = m_entries.takeAt(row);
     m_entryVariants.removeAt(row);
     if (removed) {
-        removed->deleteLater();
+        release(removed.data());
     }
     if (m_selectedIndex == row) {
         m_selectedIndex = -1;
@@ -487,10 +531,22 @@ bool PlaylistState::removeEntry(int row)
 void PlaylistState::clearAll()
 {
     beginResetModel();
+    QSet<const QObject*> leaving;
+    leaving.reserve(m_entries.size() + m_releasing.size());
     for (const QPointer<PlaylistEntry>& entry : std::as_const(m_entries)) {
         if (entry) {
             entry->deleteLater();
+            leaving.insert(entry.data());
         }
+    }
+    for (const QPointer<PlaylistEntry>& pending : std::as_const(m_releasing)) {
+        if (pending) {
+            leaving.insert(pending.data());
+        }
+    }
+    m_releasing.clear();
+    if (!leaving.isEmpty()) {
+        detachChildren(leaving);
     }
     // Fresh lists give the memory of a long playlist back.
     m_entries = PlaylistEntryList();

@@ -11,6 +11,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantList>
@@ -115,6 +116,10 @@ private:
     void announceStructureChanged();
     // Called by the insertion: the playing row moved by one without another entry playing.
     void shiftPlayingIndexUp(PlaylistEntry* playing);
+    // Releases a removed entry with deleteLater, taking pending ones out of the children list in
+    // batches.
+    void release(PlaylistEntry* entry);
+    void detachChildren(const QSet<const QObject*>& leaving);
 
     QPointer<PlaylistOptions> m_options;
     QPointer<PlayHistoryState> m_history;
@@ -126,6 +131,8 @@ private:
     int m_playingIndex = -1;
     int m_dropTargetRow = -1;
     int m_orderOfMagnitude = 1;
+    // Removed entries that are still children, waiting for their deferred deletion.
+    QList<QPointer<PlaylistEntry>> m_releasing;
 };
 
 } // namespace orlamo::state

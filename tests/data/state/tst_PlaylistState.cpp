@@ -460,6 +460,56 @@ private Q_SLOTS:
         }
     }
 
+    // Many removals in one go: the removed entries stay alive until their deferred deletion, the
+    // others keep the playlist as parent, and nothing else changes hands.
+    void manyRemovalsInOneGo()
+    {
+        PlaylistFixture fixture;
+        QStringList names;
+        for (int i = 0; i < 700; ++i) {
+            names << QString::number(i);
+        }
+        fixture.fill(names.join(QLatin1Char(',')));
+        PlaylistState& playlist = fixture.playlist;
+        auto* other = new QObject(&playlist);
+        QList<QPointer<PlaylistEntry>> removed;
+        while (playlist.count() > 100) {
+            removed << fixture.at(playlist.count() - 1);
+            QVERIFY(playlist.removeEntry(playlist.count() - 1));
+        }
+        // Removed from the middle as well, and one in front of the rest.
+        removed << fixture.at(50) << fixture.at(0);
+        QVERIFY(playlist.removeEntry(50));
+        QVERIFY(playlist.removeEntry(0));
+        for (const QPointer<PlaylistEntry>& entry : std::as_const(removed)) {
+            QVERIFY(!entry.isNull());
+        }
+        QCOMPARE(fixture.trackNumbers().split(QLatin1Char(',')).size(), 98);
+        QCOMPARE(fixture.at(0)->displayName(), QStringLiteral("1"));
+        QCOMPARE(fixture.at(97)->trackNumber(), 98);
+
+        PlaylistFixture::releaseDeleted();
+        for (const QPointer<PlaylistEntry>& entry : std::as_const(removed)) {
+            QVERIFY(entry.isNull());
+        }
+        QCOMPARE(playlist.options()->parent(), &playlist);
+        QCOMPARE(playlist.history()->parent(), &playlist);
+        QCOMPARE(other->parent(), &playlist);
+        for (int row = 0; row < playlist.count(); ++row) {
+            QCOMPARE(fixture.at(row)->parent(), &playlist);
+        }
+        QCOMPARE(playlist.children().size(), qsizetype(2 + 1 + 98));
+        QCOMPARE(playlist.children().first(), playlist.options());
+
+        // Clearing releases the rest the same way.
+        const QPointer<PlaylistEntry> last = fixture.at(97);
+        playlist.clearAll();
+        QVERIFY(!last.isNull());
+        PlaylistFixture::releaseDeleted();
+        QVERIFY(last.isNull());
+        QCOMPARE(playlist.children().size(), qsizetype(3));
+    }
+
     void clearAll_data()
     {
         QTest::addColumn<QString>("rows");
