@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 #include "data/state/PlayHistoryState.h"
+#include "data/state/PlayerState.h"
 #include "data/state/PlayerWindowState.h"
 #include "data/state/PlayingMediaState.h"
 #include "data/state/PlaylistEntry.h"
@@ -51,7 +52,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QString>("reason");
 
-        for (const char* type : {"PlayHistoryState", "PlayerWindowState", "PlayingMediaState", "PlaylistOptions"}) {
+        for (const char* type : {"PlayHistoryState", "PlayerState", "PlayerWindowState", "PlayingMediaState", "PlaylistOptions"}) {
             QTest::newRow(type) << QByteArray(type)
                                 << QString::fromLatin1(type) + " objects must only be bound to in QML, not created";
         }
@@ -273,6 +274,53 @@ Item {
 
         fixture.playlist.options()->setLoopAll(true);
         QVERIFY(probe->property("looping").toBool());
+    }
+
+    // The control panel, the player window and the arranger: identity, the drag record,
+    // navigation and the media status reports with the multimedia module's enumeration.
+    void playerFromQml()
+    {
+        orlamo::state::PlayerState player;
+        player.setIndex(2);
+        orlamo::state::PlaylistEntryList list;
+        for (const char* name : {"a", "b", "c"}) {
+            list << QPointer<PlaylistEntry>(new PlaylistEntry(nullptr, QUrl::fromLocalFile(QString("/media/%1.mp4").arg(name)),
+                                                              QString(), {}));
+        }
+        player.playlist()->moveEntriesFrom(list);
+        QQmlEngine engine;
+        auto probe = create(engine, R"(
+import QtQml
+import QtMultimedia
+import Orlamo.Main
+QtObject {
+    property PlayerState player
+    readonly property real playerId: player ? player.id : -1
+    readonly property int position: player ? player.index : -1
+    readonly property string title: player ? player.displayName : ""
+    readonly property string dragRecord: player ? player.playerIdJson : ""
+    readonly property string playingName: player && player.playlist.playingEntry ? player.playlist.playingEntry.displayName : ""
+    function next() { player.nextTrack() }
+    function back() { player.previousTrack() }
+    function ended() { player.onMediaStatusChanged(MediaPlayer.EndOfMedia) }
+    function rename(text) { player.name = text }
+}
+)");
+        QVERIFY(probe);
+        probe->setProperty("player", QVariant::fromValue(&player));
+        QCOMPARE(probe->property("playerId").toLongLong(), player.id());
+        QCOMPARE(probe->property("position").toInt(), 2);
+        QCOMPARE(probe->property("dragRecord").toString(), player.playerIdJson());
+
+        QMetaObject::invokeMethod(probe.get(), "next");
+        QCOMPARE(probe->property("playingName").toString(), QStringLiteral("a"));
+        QMetaObject::invokeMethod(probe.get(), "ended");
+        QCOMPARE(probe->property("playingName").toString(), QStringLiteral("b"));
+        QMetaObject::invokeMethod(probe.get(), "back");
+        QCOMPARE(probe->property("playingName").toString(), QStringLiteral("a"));
+
+        QMetaObject::invokeMethod(probe.get(), "rename", Q_ARG(QVariant, QString()));
+        QCOMPARE(probe->property("title").toString(), QStringLiteral("Player %1").arg(player.id()));
     }
 };
 
