@@ -73,6 +73,12 @@ Item {
         OrlamoState.globallyMuted = !OrlamoState.globallyMuted
         OrlamoState.players.identifyAllWindowsFor(5)
     }
+    function identifyDisplay(row, hold) {
+        if (hold)
+            OrlamoState.players.identifyWindowsOnDisplay = row
+        else
+            OrlamoState.players.identifyWindowsOnDisplayFor(row, 5)
+    }
     function hotkey() {
         HotkeyManager.connectToState(OrlamoState)
         HotkeyManager.triggerEmergencyStopSequence()
@@ -107,6 +113,17 @@ Item {
         QVERIFY(QMetaObject::invokeMethod(probe.get(), "footer"));
         QCOMPARE(state->globalVolume(), 0.25);
         QCOMPARE(state->globallyMuted(), true);
+        QCOMPARE(player->window()->identifyWindow(), true);
+
+        // The arranger's display frame: press-and-hold, release, double click.
+        state->players()->setIdentifyAllWindows(false);
+        QVERIFY(QMetaObject::invokeMethod(probe.get(), "identifyDisplay", Q_ARG(QVariant, 0), Q_ARG(QVariant, true)));
+        QCOMPARE(state->players()->identifyWindowsOnDisplay(), qsizetype(0));
+        QCOMPARE(player->window()->identifyWindow(), true);
+        QVERIFY(QMetaObject::invokeMethod(probe.get(), "identifyDisplay", Q_ARG(QVariant, -1), Q_ARG(QVariant, true)));
+        QCOMPARE(player->window()->identifyWindow(), false);
+        QVERIFY(QMetaObject::invokeMethod(probe.get(), "identifyDisplay", Q_ARG(QVariant, 0), Q_ARG(QVariant, false)));
+        QCOMPARE(state->players()->identifyWindowsOnDisplay(), qsizetype(0));
         QCOMPARE(player->window()->identifyWindow(), true);
 
         QSignalSpy stopped(state, &OrlamoState::emergencyStop);
