@@ -4,6 +4,7 @@
 #include "core/Build.h"
 #include "core/LogHandler.h"
 #include "data/session/Session.h"
+#include "data/state/OrlamoState.h"
 #include "exception/ConfigurationError.h"
 #include "exception/OrlamoException.h"
 #include "exception/OrlamoRuntimeError.h"
@@ -130,6 +131,25 @@ std::mt19937_64& Orlamo::rng()
 LogWriter* Orlamo::logWriter()
 {
     return &m_logWriter;
+}
+
+void Orlamo::connectToState(const state::OrlamoState* state) const
+{
+    constexpr auto queued = Qt::QueuedConnection;
+    connect(this, SIGNAL(sessionChanged(orlamo::session::Session)), state,
+            SLOT(loadSession(orlamo::session::Session)), queued);
+    connect(this, SIGNAL(sessionFileChanged(std::optional<QUrl>)), state, SLOT(onSessionFileChanged()), queued);
+    connect(this, SIGNAL(beforeSaveSession(orlamo::session::Session*)), state,
+            SLOT(saveSession(orlamo::session::Session*)), queued);
+    connect(this, SIGNAL(beforeExportSessionBundleAs(QUrl, orlamo::session::Session*)), state,
+            SLOT(exportSession(QUrl, orlamo::session::Session*)), queued);
+    connect(state, SIGNAL(newSessionRequested()), this, SLOT(newSession()), queued);
+    connect(state, SIGNAL(openSessionRequested(QUrl)), this, SLOT(openSession(QUrl)), queued);
+    connect(state, SIGNAL(saveSessionRequested()), this, SLOT(saveSession()), queued);
+    connect(state, SIGNAL(saveSessionAsRequested(QUrl)), this, SLOT(saveSessionAs(QUrl)), queued);
+    connect(state, SIGNAL(exportSessionBundleAsRequested(QUrl)), this, SLOT(exportSessionBundleAs(QUrl)), queued);
+    connect(state, SIGNAL(saveSessionComplete()), this, SLOT(writeSavedSession()), queued);
+    connect(state, SIGNAL(exportSessionComplete(QUrl)), this, SLOT(writeExportedBundle(QUrl)), queued);
 }
 
 Orlamo::State Orlamo::getState() const

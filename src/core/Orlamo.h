@@ -27,6 +27,11 @@ namespace bundle
 class BundleInstance;
 }
 
+namespace state
+{
+class OrlamoState;
+}
+
 // The application object: owns the log writer and the QML engine and runs start-up.
 class Orlamo : public QApplication
 {
@@ -64,6 +69,10 @@ public:
     LogWriter* logWriter();
     Loaders& fileLoaders();
     Loaders& resourceLoaders();
+
+    // Wires the application state's session requests to the slots here and the session road's
+    // signals to the state, all queued, so that each side acts in a later event.
+    void connectToState(const state::OrlamoState* state) const;
 
     State getState() const;
     void setState(State newState);

@@ -1,6 +1,7 @@
 #include "ui/HotkeyManager.h"
 
 #include "core/Orlamo.h"
+#include "data/state/OrlamoState.h"
 #include "ui/hotkey/QHotkey.h"
 
 #include <QLoggingCategory>
@@ -27,6 +28,11 @@ HotkeyManager::HotkeyManager(QObject* parent)
 QKeySequence HotkeyManager::emergencyStopSequence() const
 {
     return m_hotkey ? m_hotkey->shortcut() : QKeySequence();
+}
+
+void HotkeyManager::connectToState(const state::OrlamoState* state) const
+{
+    connect(this, SIGNAL(emergencyStopSequenceTriggered()), state, SLOT(initiateEmergencyStop()));
 }
 
 bool HotkeyManager::isKeyValid(int key)

@@ -8,6 +8,11 @@
 
 class QHotkey;
 
+namespace orlamo::state
+{
+class OrlamoState;
+}
+
 namespace orlamo::ui
 {
 
@@ -19,6 +24,7 @@ class HotkeyManager : public QObject
     QML_ELEMENT
     QML_SINGLETON
     QML_UNCREATABLE("HotkeyManager class is only for use as a singleton.")
+    Q_MOC_INCLUDE("data/state/OrlamoState.h")
 
     Q_PROPERTY(QKeySequence emergencyStopSequence READ emergencyStopSequence WRITE setEmergencyStopSequence NOTIFY
                    emergencyStopSequenceChanged)
@@ -28,6 +34,9 @@ public:
 
     // What the hotkey holds: also a sequence that the desktop refused, empty when none.
     QKeySequence emergencyStopSequence() const;
+
+    // Every call adds one more connection: each press then stops the players once per call.
+    Q_INVOKABLE void connectToState(const orlamo::state::OrlamoState* state) const;
 
     Q_INVOKABLE static bool isKeyValid(int key);
     Q_INVOKABLE static QKeySequence keyToSequence(int modifiers, int key);

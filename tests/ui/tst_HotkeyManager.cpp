@@ -1,5 +1,9 @@
 #include "FakeHotkeyBackend.h"
 #include "core/Orlamo.h"
+#include "data/state/OrlamoState.h"
+#include "data/state/PlayerState.h"
+#include "data/state/PlayersListState.h"
+#include "data/state/PlayingMediaState.h"
 #include "support/LogCapture.h"
 #include "support/TestHarness.h"
 #include "ui/HotkeyManager.h"
@@ -126,6 +130,35 @@ private Q_SLOTS:
         QCOMPARE(triggered.count(), 0);
         QVERIFY(triggered.wait(1000));
         QCOMPARE(triggered.count(), 1);
+    }
+
+    // A press reaches the emergency stop only once the dashboard has connected the state, and once
+    // for every connection made.
+    void pressStopsEveryPlayer()
+    {
+        FakeHotkeyDesktop desktop;
+        HotkeyManager manager;
+        manager.setEmergencyStopSequence(CtrlAltE);
+        orlamo::state::OrlamoState state;
+        state.players()->addPlayer();
+        state.players()->players().at(0)->nowPlaying()->setPlaying(true);
+        QSignalSpy stopped(&state, &orlamo::state::OrlamoState::emergencyStop);
+        QSignalSpy stopIntent(state.players()->players().at(0)->nowPlaying(),
+                              &orlamo::state::PlayingMediaState::playingChanging);
+
+        manager.triggerEmergencyStopSequence();
+        QCOMPARE(stopped.count(), 0);
+
+        manager.connectToState(&state);
+        desktop.latest->press();
+        QTRY_COMPARE(stopped.count(), 1);
+        QCOMPARE(stopIntent.count(), 1);
+        QCOMPARE(stopIntent.at(0).at(0).toBool(), false);
+
+        manager.connectToState(&state);
+        manager.triggerEmergencyStopSequence();
+        QCOMPARE(stopped.count(), 3);
+        QCOMPARE(stopIntent.count(), 3);
     }
 
     void isKeyValid_data()
