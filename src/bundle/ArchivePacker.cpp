@@ -134,7 +134,7 @@ ArchivePacker::ArchivePacker(QUrl bundleUrl)
     , m_bundleFile(util::QUrlUtils::toString(m_bundleUrl))
     , m_archive(archive_write_new())
     , m_entry(archive_entry_new())
-    , m_copyBuffer(CopyBufferSize, Qt::Uninitialized)
+    , m_copyBuffer(2 * CopyBufferSize, Qt::Uninitialized)
 {
     if (!m_archive || !m_entry) {
         throw std::bad_alloc();
@@ -158,6 +158,8 @@ ArchivePacker::~ArchivePacker()
         ArchiveDeleter()(writer);
         (void)m_archive.release();
     }
+    // Before the buffers its blocks may still view go.
+    m_writer.reset();
     // An uncommitted bundle is only the temporary file beside the target; it goes with the object.
 }
 
@@ -269,6 +271,10 @@ bool ArchivePacker::pack(const session::Session& session, const std::stop_token&
     if (closed < ARCHIVE_WARN) {
         throw exception::PackingError(errorText(), m_bundleUrl, CentralDirectoryName);
     }
+    // libarchive does not pass on what the close callback says: ask the writer itself.
+    if (!m_writer->flush()) {
+        throw exception::PackingError(m_writer->errorString(), m_bundleUrl, CentralDirectoryName);
+    }
     if (!m_bundleFile.commit()) {
         throw exception::PackingError(m_bundleFile.errorString(), m_bundleUrl, CentralDirectoryName);
     }
@@ -350,15 +356,19 @@ void ArchivePacker::copyArchiveEntryData(qint64 total, qint64* done, const QUrl&
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         throw exception::PackingError(file.errorString(), m_bundleUrl, file.fileName());
     }
-    char* buffer = m_copyBuffer.data();
-    qint64 count = file.read(buffer, CopyBufferSize);
+    int current = 0;
+    m_writer->waitForBuffer(current);
+    qint64 count = file.read(copyBuffer(current), CopyBufferSize);
     while (!stopToken.stop_requested() && count > 0) {
         *done += count;
         reportProgress(*done, total);
-        if (archive_write_data(m_archive.get(), buffer, static_cast<size_t>(count)) < 0) {
+        if (archive_write_data(m_archive.get(), copyBuffer(current), static_cast<size_t>(count)) < 0) {
             throw exception::PackingError(errorText(), m_bundleUrl, file.fileName());
         }
-        count = file.read(buffer, CopyBufferSize);
+        // The chunk just handed over is written meanwhile; the other buffer takes the next one.
+        current = 1 - current;
+        m_writer->waitForBuffer(current);
+        count = file.read(copyBuffer(current), CopyBufferSize);
     }
     if (count < 0 && !stopToken.stop_requested()) {
         throw exception::PackingError(file.errorString(), m_bundleUrl, file.fileName());
@@ -373,6 +383,17 @@ void ArchivePacker::setFileError()
                       m_bundleFile.errorString().toUtf8().constData());
 }
 
+void ArchivePacker::setWriterError()
+{
+    archive_set_error(m_archive.get(), static_cast<int>(m_writer->error()), "%s",
+                      m_writer->errorString().toUtf8().constData());
+}
+
+char* ArchivePacker::copyBuffer(int index)
+{
+    return m_copyBuffer.data() + index * CopyBufferSize;
+}
+
 int ArchivePacker::openCallback()
 {
     // A temporary file beside the target: the target stays as it is until the bundle is complete.
@@ -380,22 +401,32 @@ int ArchivePacker::openCallback()
         setFileError();
         return ARCHIVE_FATAL;
     }
+    m_writer.emplace(m_bundleFile);
     return ARCHIVE_OK;
 }
 
 la_ssize_t ArchivePacker::writeCallback(const QByteArray& block)
 {
-    const qint64 written = m_bundleFile.write(block);
-    if (written < 0) {
-        setFileError();
+    // Media chunks come straight from the copy buffers and are written from there; everything
+    // else lives in libarchive's own buffers, which it reuses, so it is copied.
+    const char* data = block.constData();
+    const char* buffers = m_copyBuffer.constData();
+    const bool inBuffers = data >= buffers && data < buffers + m_copyBuffer.size();
+    const int buffer = inBuffers ? static_cast<int>((data - buffers) / CopyBufferSize) : AsyncFileWriter::NoBuffer;
+    if (!m_writer->write(inBuffers ? block : QByteArray(data, block.size()), buffer)) {
+        setWriterError();
         return ARCHIVE_FATAL;
     }
-    return static_cast<la_ssize_t>(written);
+    return static_cast<la_ssize_t>(block.size());
 }
 
 int ArchivePacker::closeCallback()
 {
     // The file is committed or discarded by its owner; here only make sure every byte reached it.
+    if (m_writer && !m_writer->flush()) {
+        setWriterError();
+        return ARCHIVE_FATAL;
+    }
     if (m_bundleFile.isOpen() && !m_bundleFile.flush()) {
         setFileError();
         return ARCHIVE_FATAL;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bundle/AsyncFileWriter.h"
 #include "core/StringUtil.h"
 #include "data/session/Session.h"
 
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 namespace orlamo::bundle
@@ -28,6 +30,8 @@ class ArchivePacker
 public:
     using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
 
+    // Media are read in chunks of this size, into two buffers in turn: one is read and checked
+    // while the other is still being written.
     static constexpr qint64 CopyBufferSize = 8388608;
     static constexpr int EntryPermissions = 0666;
     inline static const QString SessionEntryName = StringUtil::safeStaticString("Session.orlamo");
@@ -76,9 +80,14 @@ private:
     void reportProgress(qint64 done, qint64 total) const;
     QString errorText() const;
     void setFileError();
+    void setWriterError();
+    char* copyBuffer(int index);
 
     QUrl m_bundleUrl;
     QSaveFile m_bundleFile;
+    // Writes the bundle file on a thread of its own while the next chunk is read; exists while
+    // the archive is open.
+    std::optional<AsyncFileWriter> m_writer;
     std::unique_ptr<archive, ArchiveDeleter> m_archive;
     std::unique_ptr<archive_entry, EntryDeleter> m_entry;
     QByteArray m_copyBuffer;

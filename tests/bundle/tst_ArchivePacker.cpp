@@ -477,8 +477,17 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(out("no such folder")));
     }
 
+    void fullDiskKeepsTarget_data()
+    {
+        QTest::addColumn<qint64>("mediaSize");
+        // Found when the writer is asked to finish, or while the chunks still come.
+        QTest::newRow("one chunk") << 6 * MiB;
+        QTest::newRow("many chunks") << 40 * MiB;
+    }
+
     void fullDiskKeepsTarget()
     {
+        QFETCH(qint64, mediaSize);
         // A small file system of its own; only where this process may mount one.
         const QString mountPoint = out("small-disk");
         QVERIFY(QDir().mkpath(mountPoint));
@@ -489,9 +498,14 @@ private Q_SLOTS:
         const QString bundle = mountPoint + "/full.orbundle";
         QVERIFY(ZipFixture::writeFile(bundle, QByteArray(MiB, 'p')));
         QVERIFY(QDir().mkpath(out("media")));
-        QVERIFY(ZipFixture::writeFile(out("media/big.mp4"), QByteArray(6 * MiB, 'x')));
+        QVERIFY(ZipFixture::writeFile(out("media/big.mp4"), QByteArray(mediaSize, 'x')));
 
-        QVERIFY_THROWS_EXCEPTION(PackingError, pack(bundle, makeSession({{out("media/big.mp4")}})));
+        try {
+            pack(bundle, makeSession({{out("media/big.mp4")}}));
+            QFAIL("no exception");
+        } catch (const PackingError& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).endsWith(" - No space left on device"), error.what());
+        }
         QCOMPARE(ZipFixture::readFile(bundle), QByteArray(MiB, 'p'));
         QCOMPARE(listing(mountPoint), QStringList{"full.orbundle"});
     }
