@@ -69,6 +69,10 @@ BundleManager::~BundleManager()
 {
     m_thread.quit();
     m_thread.wait();
+    // At the program's end the engine, and so this manager, goes after the application object;
+    // the ended thread then no longer delivers its last deferred deletion. Its work is done, so
+    // the worker, and with it the folder of extracted bundles, goes here.
+    delete m_worker.data();
 }
 
 BundleInstance* BundleManager::bundle() const
