@@ -206,7 +206,8 @@ bool ArchivePacker::pack(const session::Session& session, const std::stop_token&
     }
 
     QMap<QUrl, QString> names;
-    QSet<QString> usedFolded;
+    // A media file of the session document's name would replace it when the bundle is opened.
+    QSet<QString> usedFolded{SessionEntryName.toCaseFolded()};
     qint64 mediaTotal = 0;
     std::vector<session::Player> players = bundled.players();
     for (session::Player& player : players) {

@@ -317,19 +317,21 @@ private Q_SLOTS:
         QCOMPARE(given, names);
     }
 
-    void namesThatDifferInCaseAreBothStored()
+    void storedNamesNeverCollide()
     {
         QVERIFY(QDir().mkpath(out("a")));
         QVERIFY(QDir().mkpath(out("b")));
         QVERIFY(ZipFixture::writeFile(out("a/Clip.mp4"), "upper"));
         QVERIFY(ZipFixture::writeFile(out("b/clip.mp4"), "lower"));
+        QVERIFY(ZipFixture::writeFile(out("a/session.orlamo"), "not the bundle's session"));
         const QString bundle = out("case.orbundle");
-        QVERIFY(pack(bundle, makeSession({{out("a/Clip.mp4"), out("b/clip.mp4")}})));
+        QVERIFY(pack(bundle, makeSession({{out("a/Clip.mp4"), out("b/clip.mp4"), out("a/session.orlamo")}})));
         const auto entries = ZipFixture::read(bundle);
         QVERIFY(entries);
-        QCOMPARE(namesOf(*entries), (QStringList{"Session.orlamo", "Clip.mp4", "clip (1).mp4"}));
+        QCOMPARE(namesOf(*entries), (QStringList{"Session.orlamo", "Clip.mp4", "session (1).orlamo", "clip (1).mp4"}));
         QCOMPARE(entries->at(1).data, QByteArray("upper"));
-        QCOMPARE(entries->at(2).data, QByteArray("lower"));
+        QCOMPARE(entries->at(2).data, QByteArray("not the bundle's session"));
+        QCOMPARE(entries->at(3).data, QByteArray("lower"));
     }
 
     void progressSequences_data()
