@@ -1,6 +1,7 @@
 #include "core/Orlamo.h"
 
 #include "bundle/BundleInstance.h"
+#include "bundle/BundleManager.h"
 #include "core/Build.h"
 #include "core/LogHandler.h"
 #include "data/session/Session.h"
@@ -21,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <chrono>
@@ -264,6 +266,21 @@ bool Orlamo::event(QEvent* event)
     return QApplication::event(event);
 }
 
+void Orlamo::connectToBundleManager(bundle::BundleManager* bundleManager) const
+{
+    using bundle::BundleManager;
+    connect(bundleManager, &BundleManager::bundleChanged, this, &Orlamo::setBundle, Qt::QueuedConnection);
+    connect(this, &Orlamo::bundleOpening, bundleManager, &BundleManager::openBundle, Qt::QueuedConnection);
+    connect(this, &Orlamo::bundleClosing, bundleManager, &BundleManager::closeBundle, Qt::QueuedConnection);
+    connect(this, &Orlamo::writingSessionBundleAs, bundleManager, &BundleManager::saveBundle, Qt::QueuedConnection);
+
+    m_bundleManager = bundleManager;
+    if (const std::optional<QUrl> pending = std::exchange(m_pendingBundle, std::nullopt)) {
+        QMetaObject::invokeMethod(
+            bundleManager, [bundleManager, url = *pending] { bundleManager->openBundle(url); }, Qt::QueuedConnection);
+    }
+}
+
 void Orlamo::setSessionFile(const std::optional<QUrl>& sessionFilePath)
 {
     closeBundle();
@@ -351,6 +368,11 @@ void Orlamo::openSessionOrThrow(const QUrl& sessionFilePath)
         m_session = std::move(incoming);
         Q_EMIT sessionChanged(m_session);
     } else if (suffix == BundleExtension) {
+        if (m_bundleManager.isNull()) {
+            // At start-up nothing listens yet: keep the request for the bundle manager.
+            qCDebug(_logger_orlamo_core_Orlamo) << "Bundle waits for the bundle manager:" << sessionFilePath;
+            m_pendingBundle = sessionFilePath;
+        }
         Q_EMIT bundleOpening(sessionFilePath);
     } else {
         qCWarning(_logger_orlamo_core_Orlamo) << "Cannot open file" << util::QUrlUtils::toFriendlyString(sessionFilePath)

@@ -25,6 +25,7 @@ namespace orlamo
 namespace bundle
 {
 class BundleInstance;
+class BundleManager;
 }
 
 namespace state
@@ -88,6 +89,10 @@ public:
 
     bool event(QEvent* event) override;
 
+    // Called by the bundle manager's constructor. A bundle asked for before any manager existed
+    // (one named on the command line) is handed to the new manager here.
+    void connectToBundleManager(bundle::BundleManager* bundleManager) const;
+
 public Q_SLOTS:
     void setSessionFile(const std::optional<QUrl>& sessionFilePath);
     void setSession(const orlamo::session::Session& session);
@@ -139,6 +144,9 @@ private:
     std::unique_ptr<QQmlFileSelector> m_fileSelector;
     Loaders m_resourceLoaders;
     Loaders m_fileLoaders;
+    // The manager that bundle requests reach, and a bundle request that came before it existed.
+    mutable QPointer<bundle::BundleManager> m_bundleManager;
+    mutable std::optional<QUrl> m_pendingBundle;
 };
 
 } // namespace orlamo

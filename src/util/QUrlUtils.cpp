@@ -6,14 +6,33 @@
 #include <QLoggingCategory>
 
 #include <exception>
+#include <utility>
 
 namespace orlamo::util
 {
 
 Q_LOGGING_CATEGORY(_logger_orlamo_util_QUrlUtils, "orlamo.util.QUrlUtils")
 
+namespace
+{
+thread_local std::optional<QString> threadWorkingDirectory;
+}
+
+QUrlUtils::ThreadWorkingDirectory::ThreadWorkingDirectory(QString directory)
+    : m_previous(std::exchange(threadWorkingDirectory, std::move(directory)))
+{
+}
+
+QUrlUtils::ThreadWorkingDirectory::~ThreadWorkingDirectory()
+{
+    threadWorkingDirectory = std::move(m_previous);
+}
+
 QString QUrlUtils::workingDirectory()
 {
+    if (threadWorkingDirectory) {
+        return *threadWorkingDirectory;
+    }
     if (const Orlamo* app = Orlamo::instance()) {
         return app->workingDirectory();
     }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,21 @@ public:
     static QString toFriendlyString(const QUrl& url);
     static QUrl safeStaticFromString(const char* text) noexcept;
     static QUrl safeStaticFromString(const std::string_view& text) noexcept;
+
+    // While one lives, the conversions on its thread resolve against the given folder instead of
+    // the application's. Work handed to another thread takes a copy of the working directory
+    // along, so that it never reads the application object's while the GUI may change it.
+    class ThreadWorkingDirectory
+    {
+    public:
+        explicit ThreadWorkingDirectory(QString directory);
+        ~ThreadWorkingDirectory();
+        ThreadWorkingDirectory(const ThreadWorkingDirectory&) = delete;
+        ThreadWorkingDirectory& operator=(const ThreadWorkingDirectory&) = delete;
+
+    private:
+        std::optional<QString> m_previous;
+    };
 
 private:
     static QString workingDirectory();

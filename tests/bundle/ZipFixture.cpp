@@ -176,6 +176,50 @@ void ZipFixture::patchFirstDeclaredSize(QByteArray& zip, quint32 size)
     qToLittleEndian(size, zip.data() + 22);
 }
 
+std::optional<QList<ZipFixture::ReadEntry>> ZipFixture::read(const QString& path)
+{
+    std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), archive_read_free);
+    archive_read_support_format_zip_seekable(reader.get());
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 65536) != ARCHIVE_OK) {
+        return std::nullopt;
+    }
+    QList<ReadEntry> entries;
+    archive_entry* entry = nullptr;
+    int result = ARCHIVE_OK;
+    // A warning is a name that the locale cannot spell; the UTF-8 name is still there.
+    while ((result = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK || result == ARCHIVE_WARN) {
+        ReadEntry item;
+        const char* name = archive_entry_pathname_utf8(entry);
+        if (name == nullptr) {
+            name = archive_entry_pathname(entry); // the stored bytes, unconverted
+        }
+        item.name = name != nullptr ? QByteArray(name) : QByteArray();
+        item.fileType = archive_entry_filetype(entry);
+        item.permissions = static_cast<int>(archive_entry_perm(entry));
+        item.modified = archive_entry_mtime(entry);
+        item.size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+        char buffer[65536];
+        la_ssize_t count = 0;
+        while ((count = archive_read_data(reader.get(), buffer, sizeof buffer)) > 0) {
+            item.data.append(buffer, count);
+        }
+        if (count < 0) {
+            return std::nullopt;
+        }
+        entries.append(item);
+    }
+    if (result != ARCHIVE_EOF) {
+        return std::nullopt;
+    }
+    return entries;
+}
+
+QByteArray ZipFixture::readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool ZipFixture::writeFile(const QString& path, const QByteArray& contents)
 {
     QFile file(path);

@@ -49,7 +49,22 @@ public:
     // Makes the first local header claim another uncompressed size.
     static void patchFirstDeclaredSize(QByteArray& zip, quint32 size);
 
+    struct ReadEntry
+    {
+        QByteArray name;
+        QByteArray data;
+        unsigned int fileType = 0;
+        int permissions = 0;
+        qint64 modified = 0; // seconds since the epoch
+        qint64 size = -1;    // as the headers give it
+    };
+
+    // Every entry in archive order, read through the central directory (so the archive must be
+    // complete); nothing when libarchive cannot read it.
+    static std::optional<QList<ReadEntry>> read(const QString& path);
+
     static bool writeFile(const QString& path, const QByteArray& contents);
+    static QByteArray readFile(const QString& path);
     static QByteArray randomBytes(qsizetype size, quint32 seed);
 };
 

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <thread>
+
 using orlamo::util::QUrlUtils;
 
 class TestQUrlUtils : public QObject
@@ -97,6 +99,36 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         setWorkingDirectory(workingDirectory);
         QCOMPARE(QUrlUtils::toFriendlyString(url), expected);
+    }
+
+    void threadWorkingDirectoryOnlyOnItsThread()
+    {
+        setWorkingDirectory(QStringLiteral("/gui"));
+        QString inScope;
+        QString nested;
+        QString afterScope;
+        std::thread worker([&] {
+            {
+                const QUrlUtils::ThreadWorkingDirectory copy(QStringLiteral("/job"));
+                inScope = QUrlUtils::toString(QUrlUtils::fromString(QStringLiteral("a.mp4")));
+                {
+                    const QUrlUtils::ThreadWorkingDirectory inner(QStringLiteral("/inner"));
+                    nested = QUrlUtils::toFriendlyString(QUrl::fromLocalFile(QStringLiteral("/inner/b.mp4")));
+                }
+                afterScope = QUrlUtils::toFriendlyString(QUrl::fromLocalFile(QStringLiteral("/job/c.mp4")));
+            }
+        });
+        worker.join();
+        QCOMPARE(inScope, QStringLiteral("/job/a.mp4"));
+        QCOMPARE(nested, QStringLiteral("b.mp4"));
+        QCOMPARE(afterScope, QStringLiteral("c.mp4"));
+        // The GUI thread never sees another thread's copy.
+        QCOMPARE(QUrlUtils::toString(QUrlUtils::fromString(QStringLiteral("a.mp4"))), QStringLiteral("/gui/a.mp4"));
+        {
+            const QUrlUtils::ThreadWorkingDirectory copy(QStringLiteral("/here"));
+            QCOMPARE(QUrlUtils::toString(QUrlUtils::fromString(QStringLiteral("a.mp4"))), QStringLiteral("/here/a.mp4"));
+        }
+        QCOMPARE(QUrlUtils::toString(QUrlUtils::fromString(QStringLiteral("a.mp4"))), QStringLiteral("/gui/a.mp4"));
     }
 
     void staticFromString()
