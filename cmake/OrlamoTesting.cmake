@@ -19,3 +19,18 @@ function(orlamo_add_test name)
         LABELS "${arg_LABELS}"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endfunction()
+
+# orlamo_add_quick_test(<name> <folder with tst_*.qml>)
+#
+# A Qt Quick Test program over the QML test files of one folder, run inside the application object.
+function(orlamo_add_quick_test name source_dir)
+    qt_add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/support/QuickTestMain.cpp)
+    target_link_libraries(${name} PRIVATE orlamo-core orlamo-static-plugins Qt6::QuickTest)
+    target_compile_definitions(${name} PRIVATE
+        ORLAMO_QUICK_TEST_NAME="${name}"
+        ORLAMO_QUICK_TEST_SOURCE_DIR="${source_dir}")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT 120
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+endfunction()
