@@ -153,6 +153,24 @@ Item {
                                                   QStringLiteral("playlist error"), QStringLiteral("player debug")}));
     }
 
+    void userRulesReplaceTheShippedOnes()
+    {
+        if (qgetenv("QT_LOGGING_CONF") == ":/conf/qtlogging.ini") {
+            QSKIP("runs with a rules file of the user's (see CMakeLists.txt)");
+        }
+        QScopedPointer<QObject> object(create(R"(
+import QtQuick
+Item {
+    function write() { playlistLogger.debug("playlist debug") }
+    Logger { id: playlistLogger; category: LogCategories.playlist }
+}
+)"));
+        QVERIFY(object);
+        orlamo::test::LogCapture capture;
+        QMetaObject::invokeMethod(object.data(), "write");
+        QVERIFY(capture.contains(QtDebugMsg, QStringLiteral("orlamo.qml.Playlist"), QStringLiteral("playlist debug")));
+    }
+
     void categoryIsReadAtEachCall()
     {
         QScopedPointer<QObject> object(create(R"(
