@@ -13,8 +13,10 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <chrono>
 #include <memory>
+#include <utility>
 
 namespace orlamo
 {
@@ -112,13 +114,28 @@ PlaylistEntry::~PlaylistEntry() = default;
 void PlaylistEntry::connectInternals()
 {
     // The derived texts refresh before any receiver connected later (the QML bindings) runs.
-    connect(this, SIGNAL(metadataChanged(QVariantMap)), this, SLOT(onMetadataChanged(QVariantMap)));
-    connect(this, SIGNAL(urlChanged(QUrl)), this, SLOT(onUrlChanged(QUrl)));
-    connect(this, SIGNAL(trackNumberChanged(int)), this, SLOT(clearJsonData()));
-    connect(this, SIGNAL(urlChanged(QUrl)), this, SLOT(clearJsonData()));
-    connect(this, SIGNAL(displayNameChanged(QString)), this, SLOT(clearJsonData()));
-    connect(this, SIGNAL(loopsChanged(int)), this, SLOT(clearJsonData()));
-    connect(this, SIGNAL(metadataChanged(QVariantMap)), this, SLOT(clearJsonData()));
+    // These are the connections that the signature texts make, by method index, with the indexes
+    // looked up once: a playlist builds its entries by the thousand, and parsing the signature
+    // texts for every one of them was most of the cost of making an entry.
+    static const std::array<std::pair<int, int>, 7> wiring = [] {
+        const QMetaObject& meta = staticMetaObject;
+        const auto signal = [&meta](const char* signature) { return meta.indexOfSignal(signature); };
+        const auto slot = [&meta](const char* signature) { return meta.indexOfSlot(signature); };
+        const int clearJson = slot("clearJsonData()");
+        return std::array<std::pair<int, int>, 7>{{
+            {signal("metadataChanged(QVariantMap)"), slot("onMetadataChanged(QVariantMap)")},
+            {signal("urlChanged(QUrl)"), slot("onUrlChanged(QUrl)")},
+            {signal("trackNumberChanged(int)"), clearJson},
+            {signal("urlChanged(QUrl)"), clearJson},
+            {signal("displayNameChanged(QString)"), clearJson},
+            {signal("loopsChanged(int)"), clearJson},
+            {signal("metadataChanged(QVariantMap)"), clearJson},
+        }};
+    }();
+    for (const auto& [signal, slot] : wiring) {
+        Q_ASSERT(signal >= 0 && slot >= 0);
+        QMetaObject::connect(this, signal, this, slot);
+    }
 }
 
 void PlaylistEntry::applyDisplayNameRule()
