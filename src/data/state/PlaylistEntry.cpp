@@ -8,6 +8,7 @@
 #include <QDebugStateSaver>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMetaMethod>
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -326,7 +327,12 @@ void PlaylistEntry::onMetadataChanged(const QVariantMap& /*newMetadata*/)
 void PlaylistEntry::clearJsonData()
 {
     m_jsonCache.clear();
-    Q_EMIT jsonChanged(json());
+    // With nobody to hand the new record to (an entry being built, or one that no view shows), it
+    // is built when it is next read; a playlist renumbers thousands of entries at a time.
+    static const QMetaMethod jsonChangedSignal = QMetaMethod::fromSignal(&PlaylistEntry::jsonChanged);
+    if (isSignalConnected(jsonChangedSignal)) {
+        Q_EMIT jsonChanged(json());
+    }
 }
 
 QDebug operator<<(QDebug debug, const PlaylistEntry& entry)
