@@ -3,6 +3,7 @@
 #include "core/Orlamo.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <exception>
@@ -20,9 +21,29 @@ QString QUrlUtils::workingDirectory()
     return QDir::currentPath();
 }
 
+namespace
+{
+
+// Text that can only be read as a path relative to the working directory: no scheme, drive or
+// IPv6 address (all need a colon), not absolute, no white space around it.
+bool isPlainRelativePath(const QString& text)
+{
+    return !text.isEmpty() && !text.contains(u':') && !text.front().isSpace() && !text.back().isSpace()
+        && QDir::isRelativePath(text);
+}
+
+} // namespace
+
 QUrl QUrlUtils::fromString(const QString& text)
 {
-    return QUrl::fromUserInput(text, workingDirectory(), QUrl::AssumeLocalFile);
+    const QString directory = workingDirectory();
+    // The full resolution looks for an existing file first, because that decides between the
+    // readings of text that could also be a URL; a plain relative path is the file under the
+    // working directory either way, so the look at the disk is spared.
+    if (!directory.isEmpty() && isPlainRelativePath(text)) {
+        return QUrl::fromLocalFile(QFileInfo(QDir(directory), text).absoluteFilePath());
+    }
+    return QUrl::fromUserInput(text, directory, QUrl::AssumeLocalFile);
 }
 
 QUrl QUrlUtils::fromString(const std::string& text)
