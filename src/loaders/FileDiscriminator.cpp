@@ -94,8 +94,9 @@ QMimeType FileDiscriminator::mimeTypeForFile(const QUrl& fileUrl) const
     if (m_globIndex && !path.isEmpty()) {
         // The database tells directories and other special files by their kind, and only regular
         // and missing files by name (and by contents where the name is not decisive).
+        // One look at the disk: the type check fills in the existence as well.
         const QFileInfo info(path);
-        if (!info.exists() || info.isFile()) {
+        if (info.isFile() || !info.exists()) {
             if (std::optional<QMimeType> byName = m_globIndex->mimeTypeForFileName(info.fileName())) {
                 return *byName;
             }
