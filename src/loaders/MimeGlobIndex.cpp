@@ -1,8 +1,7 @@
 #include "loaders/MimeGlobIndex.h"
 
-#include <QSet>
-
 #include <algorithm>
+#include <map>
 
 namespace orlamo
 {
@@ -109,15 +108,19 @@ MimeGlobIndex::MimeGlobIndex(const QMimeDatabase& database)
         return;
     }
     // The views point into the pattern texts, which stay put from here on.
-    QSet<qsizetype> lengths;
+    std::map<qsizetype, SuffixLength> lengths;
     for (int i = 0; i < static_cast<int>(m_suffixPatterns.size()); ++i) {
         const Pattern& pattern = m_suffixPatterns[static_cast<std::size_t>(i)];
         m_suffixes.insert(QStringView(pattern.text), i);
         m_lowerSuffixes.insert(QStringView(pattern.lowerText), i);
-        lengths.insert(pattern.text.size());
+        SuffixLength& length = lengths[pattern.text.size()];
+        length.length = pattern.text.size();
+        length.starts.set(pattern.text.front().unicode());
+        length.lowerStarts.set(pattern.lowerText.front().unicode());
     }
-    m_suffixLengths.assign(lengths.cbegin(), lengths.cend());
-    std::sort(m_suffixLengths.begin(), m_suffixLengths.end());
+    for (const auto& [length, starts] : lengths) {
+        m_suffixLengths.push_back(starts);
+    }
 }
 
 void MimeGlobIndex::addPattern(const QString& pattern, int type)
@@ -183,11 +186,20 @@ std::optional<QMimeType> MimeGlobIndex::mimeTypeForFileName(const QString& fileN
                 && lowerFileName.endsWith(pattern.lowerText));
         return true;
     };
-    for (const qsizetype length : m_suffixLengths) {
+    // Whether a suffix of this length could start where the name's last characters do.
+    const auto mayStart = [](const QString& name, qsizetype length, const std::bitset<128>& starts) {
+        if (length > name.size()) {
+            return false;
+        }
+        const char16_t first = name.at(name.size() - length).unicode();
+        return first < starts.size() && starts.test(first);
+    };
+    for (const SuffixLength& suffix : m_suffixLengths) {
+        const qsizetype length = suffix.length;
         if (length > fileName.size() && length > lowerFileName.size()) {
             break;
         }
-        if (length <= fileName.size()) {
+        if (mayStart(fileName, length, suffix.starts)) {
             const auto [first, last] = m_suffixes.equal_range(QStringView(fileName).last(length));
             for (auto it = first; it != last; ++it) {
                 if (!consider(it.value())) {
@@ -195,7 +207,7 @@ std::optional<QMimeType> MimeGlobIndex::mimeTypeForFileName(const QString& fileN
                 }
             }
         }
-        if (length <= lowerFileName.size()) {
+        if (mayStart(lowerFileName, length, suffix.lowerStarts)) {
             const auto [first, last] = m_lowerSuffixes.equal_range(QStringView(lowerFileName).last(length));
             for (auto it = first; it != last; ++it) {
                 if (!consider(it.value())) {

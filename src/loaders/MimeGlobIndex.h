@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <bitset>
 #include <optional>
 #include <vector>
 
@@ -50,7 +51,15 @@ private:
     std::vector<Pattern> m_suffixPatterns;
     QMultiHash<QStringView, int> m_suffixes;
     QMultiHash<QStringView, int> m_lowerSuffixes;
-    std::vector<qsizetype> m_suffixLengths;
+    // The lengths of those texts and, per length, the characters they start with, as written and
+    // lower-cased: most lengths can be passed over by one look at the name.
+    struct SuffixLength
+    {
+        qsizetype length = 0;
+        std::bitset<128> starts;
+        std::bitset<128> lowerStarts;
+    };
+    std::vector<SuffixLength> m_suffixLengths;
     // Whole names, as written and lower-cased.
     QHash<QString, int> m_literals;
     QHash<QString, int> m_lowerLiterals;
