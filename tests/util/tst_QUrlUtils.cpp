@@ -59,7 +59,8 @@ private Q_SLOTS:
         for (const char* text : {"a.mp4", "media/a.mp4", "./a.mp4", "media/../a.mp4", "../up.mp4", "my clip.mp4",
                                  "a#b.mp4", "a?b.mp4", "100%.mp4", "%41.mp4", "\xc3\x89t\xc3\xa9.mp4", " padded.mp4 ",
                                  "c:a.mp4", "http:a.mp4", "www.example.com", "example.com/a.mp4", "/abs/a.mp4",
-                                 ":/res.mp4", "::1", "", "  "}) {
+                                 ":/res.mp4", "::1", "", "  ", "$WD/a.mp4", "$WD/media/../a.mp4", "$WD//a.mp4",
+                                 "$WD/./a.mp4", "$WD/media/", "$WD/media", " $WD/a.mp4"}) {
             QTest::newRow(text) << QString::fromUtf8(text);
         }
     }
@@ -71,6 +72,8 @@ private Q_SLOTS:
         QVERIFY(directory.isValid());
         QVERIFY(QDir(directory.path()).mkpath(QStringLiteral("media")));
         setWorkingDirectory(directory.path());
+        // Absolute paths inside the folder of the test.
+        text.replace(QStringLiteral("$WD"), directory.path());
         const QUrl missing = QUrl::fromUserInput(text, directory.path(), QUrl::AssumeLocalFile);
         QCOMPARE(QUrlUtils::fromString(text), missing);
 
