@@ -42,11 +42,14 @@ FileDiscriminator::Batch::~Batch()
 
 void FileDiscriminator::openBatch(qsizetype files)
 {
-    if (m_batchDepth++ > 0 || files < IndexedBatchMinimum) {
-        return;
+    if (m_batchDepth == 0 && files >= IndexedBatchMinimum) {
+        // Built anew for every batch, so that it follows the database as the database follows its files.
+        auto index = std::make_unique<MimeGlobIndex>(m_mimeDatabase);
+        if (index->isUsable()) {
+            m_globIndex = std::move(index);
+        }
     }
-    // Built anew for every batch, so that it follows the database as the database follows its files.
-    m_globIndex = std::make_unique<MimeGlobIndex>(m_mimeDatabase);
+    ++m_batchDepth;
 }
 
 void FileDiscriminator::closeBatch()
