@@ -27,6 +27,38 @@ FileDiscriminator::FileDiscriminator(QString mappingPath)
 {
 }
 
+FileDiscriminator::~FileDiscriminator() = default;
+
+FileDiscriminator::Batch::Batch(FileDiscriminator& discriminator, qsizetype files)
+    : m_discriminator(discriminator)
+{
+    m_discriminator.openBatch(files);
+}
+
+FileDiscriminator::Batch::~Batch()
+{
+    m_discriminator.closeBatch();
+}
+
+void FileDiscriminator::openBatch(qsizetype files)
+{
+    if (m_batchDepth == 0 && files >= IndexedBatchMinimum) {
+        // Built anew for every batch, so that it follows the database as the database follows its files.
+        auto index = std::make_unique<MimeGlobIndex>(m_mimeDatabase);
+        if (index->isUsable()) {
+            m_globIndex = std::move(index);
+        }
+    }
+    ++m_batchDepth;
+}
+
+void FileDiscriminator::closeBatch()
+{
+    if (--m_batchDepth == 0) {
+        m_globIndex.reset();
+    }
+}
+
 void FileDiscriminator::loadConfig()
 {
     const TextLoader loader(QString{}, QStringConverter::Utf8);
@@ -61,7 +93,19 @@ void FileDiscriminator::loadConfigIfAbsent()
 
 QMimeType FileDiscriminator::mimeTypeForFile(const QUrl& fileUrl) const
 {
-    return m_mimeDatabase.mimeTypeForFile(fileUrl.toLocalFile());
+    const QString path = fileUrl.toLocalFile();
+    if (m_globIndex && !path.isEmpty()) {
+        // The database tells directories and other special files by their kind, and only regular
+        // and missing files by name (and by contents where the name is not decisive).
+        // One look at the disk: the type check fills in the existence as well.
+        const QFileInfo info(path);
+        if (info.isFile() || !info.exists()) {
+            if (std::optional<QMimeType> byName = m_globIndex->mimeTypeForFileName(info.fileName())) {
+                return *byName;
+            }
+        }
+    }
+    return m_mimeDatabase.mimeTypeForFile(path);
 }
 
 EntryLoadType FileDiscriminator::getLoadTypeForFile(const QUrl& fileUrl)

@@ -4,6 +4,7 @@
 #include "data/state/PlaylistEntryList.h"
 #include "loaders/EntryLoadType.h"
 #include "loaders/FileDiscriminatorMimeMapping.h"
+#include "loaders/MimeGlobIndex.h"
 
 #include <QMimeDatabase>
 #include <QMimeType>
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,9 +28,32 @@ class FileDiscriminator
 public:
     inline static const QString MappingResource = StringUtil::safeStaticString(":/conf/file-discriminator-mime-mapping.json");
 
+    // Open while many files are looked up in a row, such as the entries of a session. From a
+    // number of files on, the lookups are then answered from an index of the MIME database's name
+    // patterns where that gives the database's own answer, instead of one database query per
+    // file. Batches nest; the index lives until the outermost one closes.
+    class Batch
+    {
+    public:
+        Batch(FileDiscriminator& discriminator, qsizetype files);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        FileDiscriminator& m_discriminator;
+    };
+
+    // Building the index reads the patterns of every type, which the first time in a process
+    // costs about as much as some tens of thousands of single queries.
+    static constexpr qsizetype IndexedBatchMinimum = 20'000;
+
     FileDiscriminator();
     // Reads the mapping from another file; lets tests try other mappings.
     explicit FileDiscriminator(QString mappingPath);
+    ~FileDiscriminator();
+    FileDiscriminator(const FileDiscriminator&) = delete;
+    FileDiscriminator& operator=(const FileDiscriminator&) = delete;
 
     EntryLoadType getLoadTypeForFile(const QUrl& fileUrl);
     const PlaylistLoader* getPlaylistLoaderForFile(const QUrl& fileUrl);
@@ -45,12 +70,16 @@ public:
 private:
     void loadConfigIfAbsent();
     QMimeType mimeTypeForFile(const QUrl& fileUrl) const;
+    void openBatch(qsizetype files);
+    void closeBatch();
 
     std::optional<conf::FileDiscriminatorMimeMapping> m_mapping;
     QMimeDatabase m_mimeDatabase;
     std::map<QString, EntryLoadType> m_typeMap;
     std::map<QString, const PlaylistLoader*> m_loaderMap;
     QString m_mappingPath;
+    int m_batchDepth = 0;
+    std::unique_ptr<MimeGlobIndex> m_globIndex;
 };
 
 } // namespace orlamo

@@ -3,6 +3,7 @@
 #include "core/Orlamo.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <exception>
@@ -39,9 +40,32 @@ QString QUrlUtils::workingDirectory()
     return QDir::currentPath();
 }
 
+namespace
+{
+
+// Text that can only be read as a path: no scheme, drive or IPv6 address (all need a colon), no
+// white space around it.
+bool isPlainPath(const QString& text)
+{
+    return !text.isEmpty() && !text.contains(u':') && !text.front().isSpace() && !text.back().isSpace();
+}
+
+} // namespace
+
 QUrl QUrlUtils::fromString(const QString& text)
 {
-    return QUrl::fromUserInput(text, workingDirectory(), QUrl::AssumeLocalFile);
+    const QString directory = workingDirectory();
+    // The full resolution looks for an existing file first, because that decides between the
+    // readings of text that could also be a URL, and between the cleaned and the given form of an
+    // absolute path. A plain relative path is the file under the working directory either way, and
+    // so is an absolute path that is clean already, so the look at the disk is spared for them.
+    if (!directory.isEmpty() && isPlainPath(text)) {
+        const QString resolved = QFileInfo(QDir(directory), text).absoluteFilePath();
+        if (QDir::isRelativePath(text) || resolved == text) {
+            return QUrl::fromLocalFile(resolved);
+        }
+    }
+    return QUrl::fromUserInput(text, directory, QUrl::AssumeLocalFile);
 }
 
 QUrl QUrlUtils::fromString(const std::string& text)

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 using orlamo::EntryLoadType;
 using orlamo::FileDiscriminator;
 using orlamo::M3ULoader;
@@ -80,6 +82,11 @@ private Q_SLOTS:
             QVERIFY(orlamo::test::writeFile(path(QString::fromLatin1(name)), ""));
         }
         QVERIFY(orlamo::test::writeFile(path(QStringLiteral("list.m3u8")), "#EXTM3U\n#EXTINF:2,Two\nb.mp4\na.mp4\n"));
+        // The start of a PNG file, which the MIME database knows by its contents.
+        const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+        for (const char* name : {"picture.mp4", "picture", "picture.unknownsuffix", "SHOUT.MP4"}) {
+            QVERIFY(orlamo::test::writeFile(path(QString::fromLatin1(name)), png));
+        }
         QVERIFY(orlamo::test::writeFile(path(QStringLiteral("list.m3u")), "c.webm\n"));
         QDir(m_dir.path()).mkpath(QStringLiteral("folder.mp4"));
         QVERIFY(orlamo::test::makeFifo(path(QStringLiteral("fifo.m3u8"))));
@@ -118,27 +125,42 @@ private Q_SLOTS:
         }
     }
 
+    // Each file alone and inside a batch large enough for the name-pattern index: the same
+    // answers and messages on both roads.
     void shippedMapping_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<EntryLoadType>("loadType");
         QTest::addColumn<QString>("mimeType");
-        QTest::newRow("mp4") << QStringLiteral("holiday.final.mp4") << EntryLoadType::Direct << QStringLiteral("video/mp4");
-        QTest::newRow("mpeg") << QStringLiteral("a.mpg") << EntryLoadType::Direct << QStringLiteral("video/mpeg");
-        QTest::newRow("webm") << QStringLiteral("a.webm") << EntryLoadType::Direct << QStringLiteral("video/webm");
-        QTest::newRow("matroska") << QStringLiteral("a.mkv") << EntryLoadType::Direct << QStringLiteral("video/x-matroska");
-        QTest::newRow("quicktime") << QStringLiteral("a.mov") << EntryLoadType::Direct << QStringLiteral("video/quicktime");
-        QTest::newRow("gif") << QStringLiteral("a.gif") << EntryLoadType::Direct << QStringLiteral("image/gif");
-        QTest::newRow("png") << QStringLiteral("a.png") << EntryLoadType::Direct << QStringLiteral("image/png");
-        QTest::newRow("jpeg") << QStringLiteral("a.jpg") << EntryLoadType::Direct << QStringLiteral("image/jpeg");
-        QTest::newRow("webp") << QStringLiteral("a.webp") << EntryLoadType::Direct << QStringLiteral("image/webp");
-        QTest::newRow("m3u8") << QStringLiteral("list.m3u8") << EntryLoadType::Playlist << QString();
-        QTest::newRow("m3u") << QStringLiteral("list.m3u") << EntryLoadType::Playlist << QString();
-        QTest::newRow("text") << QStringLiteral("notes.txt") << EntryLoadType::Unsupported << QStringLiteral("text/plain");
-        QTest::newRow("child of text") << QStringLiteral("code.cpp") << EntryLoadType::Unsupported << QStringLiteral("text/x-c++src");
-        QTest::newRow("folder") << QStringLiteral("folder.mp4") << EntryLoadType::Unsupported << QStringLiteral("inode/directory");
-        QTest::newRow("FIFO") << QStringLiteral("fifo.m3u8") << EntryLoadType::Unsupported << QStringLiteral("inode/fifo");
-        QTest::newRow("device") << QStringLiteral("/dev/zero") << EntryLoadType::Unsupported << QStringLiteral("inode/chardevice");
+        QTest::addColumn<bool>("batch");
+        for (const bool batch : {false, true}) {
+            const auto row = [batch](const char* tag, const char* name, EntryLoadType loadType, const char* mimeType) {
+                QTest::addRow("%s%s", tag, batch ? ", in a batch" : "")
+                    << QString::fromUtf8(name) << loadType << QString::fromUtf8(mimeType) << batch;
+            };
+            row("mp4", "holiday.final.mp4", EntryLoadType::Direct, "video/mp4");
+            row("mpeg", "a.mpg", EntryLoadType::Direct, "video/mpeg");
+            row("webm", "a.webm", EntryLoadType::Direct, "video/webm");
+            row("matroska", "a.mkv", EntryLoadType::Direct, "video/x-matroska");
+            row("quicktime", "a.mov", EntryLoadType::Direct, "video/quicktime");
+            row("gif", "a.gif", EntryLoadType::Direct, "image/gif");
+            row("png", "a.png", EntryLoadType::Direct, "image/png");
+            row("jpeg", "a.jpg", EntryLoadType::Direct, "image/jpeg");
+            row("webp", "a.webp", EntryLoadType::Direct, "image/webp");
+            row("m3u8", "list.m3u8", EntryLoadType::Playlist, "");
+            row("m3u", "list.m3u", EntryLoadType::Playlist, "");
+            row("text", "notes.txt", EntryLoadType::Unsupported, "text/plain");
+            row("child of text", "code.cpp", EntryLoadType::Unsupported, "text/x-c++src");
+            row("folder", "folder.mp4", EntryLoadType::Unsupported, "inode/directory");
+            row("FIFO", "fifo.m3u8", EntryLoadType::Unsupported, "inode/fifo");
+            row("device", "/dev/zero", EntryLoadType::Unsupported, "inode/chardevice");
+            row("missing file", "gone.mkv", EntryLoadType::Direct, "video/x-matroska");
+            row("upper-case suffix", "SHOUT.MP4", EntryLoadType::Direct, "video/mp4");
+            // The name decides where it names one type; the contents only where it does not.
+            row("image contents, video name", "picture.mp4", EntryLoadType::Direct, "video/mp4");
+            row("image contents, no suffix", "picture", EntryLoadType::Direct, "image/png");
+            row("image contents, unknown suffix", "picture.unknownsuffix", EntryLoadType::Direct, "image/png");
+        }
     }
 
     void shippedMapping()
@@ -146,7 +168,12 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(EntryLoadType, loadType);
         QFETCH(QString, mimeType);
+        QFETCH(bool, batch);
         FileDiscriminator discriminator;
+        std::optional<FileDiscriminator::Batch> open;
+        if (batch) {
+            open.emplace(discriminator, FileDiscriminator::IndexedBatchMinimum);
+        }
         LogCapture log;
         const QUrl fileUrl = QUrl::fromLocalFile(QFileInfo(QDir(m_dir.path()), name).filePath());
         QCOMPARE(discriminator.getLoadTypeForFile(fileUrl), loadType);

@@ -2,6 +2,8 @@
 #include "support/TestHarness.h"
 #include "util/QUrlUtils.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <thread>
@@ -49,6 +51,40 @@ private Q_SLOTS:
         setWorkingDirectory(workingDirectory);
         QCOMPARE(QUrlUtils::fromString(text), expected);
         QCOMPARE(QUrlUtils::fromString(text.toStdString()), expected);
+    }
+
+    // Whatever road the text takes, the URL is the one of the full resolution of user text, for
+    // files that exist and files that do not.
+    void fromStringAsFullResolution_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"a.mp4", "media/a.mp4", "./a.mp4", "media/../a.mp4", "../up.mp4", "my clip.mp4",
+                                 "a#b.mp4", "a?b.mp4", "100%.mp4", "%41.mp4", "\xc3\x89t\xc3\xa9.mp4", " padded.mp4 ",
+                                 "c:a.mp4", "http:a.mp4", "www.example.com", "example.com/a.mp4", "/abs/a.mp4",
+                                 ":/res.mp4", "::1", "", "  ", "$WD/a.mp4", "$WD/media/../a.mp4", "$WD//a.mp4",
+                                 "$WD/./a.mp4", "$WD/media/", "$WD/media", " $WD/a.mp4"}) {
+            QTest::newRow(text) << QString::fromUtf8(text);
+        }
+    }
+
+    void fromStringAsFullResolution()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir directory;
+        QVERIFY(directory.isValid());
+        QVERIFY(QDir(directory.path()).mkpath(QStringLiteral("media")));
+        setWorkingDirectory(directory.path());
+        // Absolute paths inside the folder of the test.
+        text.replace(QStringLiteral("$WD"), directory.path());
+        const QUrl missing = QUrl::fromUserInput(text, directory.path(), QUrl::AssumeLocalFile);
+        QCOMPARE(QUrlUtils::fromString(text), missing);
+
+        QFile file(QDir(directory.path()).filePath(text.trimmed()));
+        if (!text.trimmed().isEmpty() && file.open(QIODevice::WriteOnly)) {
+            file.close();
+            const QUrl existing = QUrl::fromUserInput(text, directory.path(), QUrl::AssumeLocalFile);
+            QCOMPARE(QUrlUtils::fromString(text), existing);
+        }
     }
 
     void toString_data()

@@ -2,6 +2,8 @@
 
 #include "core/Orlamo.h"
 #include "data/session/Player.h"
+#include "loaders/FileDiscriminator.h"
+#include "loaders/Loaders.h"
 
 #include <QLoggingCategory>
 
@@ -112,8 +114,17 @@ void OrlamoState::loadSession(const session::Session& session)
     setGlobalOpacity(session.globalOpacity().value_or(1.0));
     // The session reader has already checked every value.
     m_players->clearAll();
-    for (const session::Player& record : session.players()) {
-        m_players->addPlayer(&record);
+    {
+        // The players' playlists look their files up as one batch.
+        std::size_t files = 0;
+        for (const session::Player& record : session.players()) {
+            files += record.playlist().size();
+        }
+        const FileDiscriminator::Batch batch(Orlamo::instance()->fileLoaders().getFileDiscriminator(),
+                                             static_cast<qsizetype>(files));
+        for (const session::Player& record : session.players()) {
+            m_players->addPlayer(&record);
+        }
     }
     qCDebug(_logger_orlamo_data_state_OrlamoState)
         << "Loaded" << m_players->count() << "player(s) from session file";

@@ -8,13 +8,16 @@
 #include <QDebugStateSaver>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMetaMethod>
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <chrono>
 #include <memory>
+#include <utility>
 
 namespace orlamo
 {
@@ -112,13 +115,28 @@ PlaylistEntry::~PlaylistEntry() = default;
 void PlaylistEntry::connectInternals()
 {
     // The derived texts refresh before any receiver connected later (the QML bindings) runs.
-    connect(this, SIGNAL(metadataChanged(QVariantMap)), this, SLOT(onMetadataChanged(QVariantMap)));
-    connect(this, SIGNAL(urlChanged(QUrl)), this, SLOT(onUrlChanged(QUrl)));
-    connect(this, SIGNAL(trackNumberChanged(int)), this, SLOT(clearJsonData()));
-    connect(this, SIGNAL(urlChanged(QUrl)), this, SLOT(clearJsonData()));
-    connect(this, SIGNAL(displayNameChanged(QString)), this, SLOT(clearJsonData()));
-    connect(this, SIGNAL(loopsChanged(int)), this, SLOT(clearJsonData()));
-    connect(this, SIGNAL(metadataChanged(QVariantMap)), this, SLOT(clearJsonData()));
+    // These are the connections that the signature texts make, by method index, with the indexes
+    // looked up once: a playlist builds its entries by the thousand, and parsing the signature
+    // texts for every one of them was most of the cost of making an entry.
+    static const std::array<std::pair<int, int>, 7> wiring = [] {
+        const QMetaObject& meta = staticMetaObject;
+        const auto signal = [&meta](const char* signature) { return meta.indexOfSignal(signature); };
+        const auto slot = [&meta](const char* signature) { return meta.indexOfSlot(signature); };
+        const int clearJson = slot("clearJsonData()");
+        return std::array<std::pair<int, int>, 7>{{
+            {signal("metadataChanged(QVariantMap)"), slot("onMetadataChanged(QVariantMap)")},
+            {signal("urlChanged(QUrl)"), slot("onUrlChanged(QUrl)")},
+            {signal("trackNumberChanged(int)"), clearJson},
+            {signal("urlChanged(QUrl)"), clearJson},
+            {signal("displayNameChanged(QString)"), clearJson},
+            {signal("loopsChanged(int)"), clearJson},
+            {signal("metadataChanged(QVariantMap)"), clearJson},
+        }};
+    }();
+    for (const auto& [signal, slot] : wiring) {
+        Q_ASSERT(signal >= 0 && slot >= 0);
+        QMetaObject::connect(this, signal, this, slot);
+    }
 }
 
 void PlaylistEntry::applyDisplayNameRule()
@@ -309,7 +327,12 @@ void PlaylistEntry::onMetadataChanged(const QVariantMap& /*newMetadata*/)
 void PlaylistEntry::clearJsonData()
 {
     m_jsonCache.clear();
-    Q_EMIT jsonChanged(json());
+    // With nobody to hand the new record to (an entry being built, or one that no view shows), it
+    // is built when it is next read; a playlist renumbers thousands of entries at a time.
+    static const QMetaMethod jsonChangedSignal = QMetaMethod::fromSignal(&PlaylistEntry::jsonChanged);
+    if (isSignalConnected(jsonChangedSignal)) {
+        Q_EMIT jsonChanged(json());
+    }
 }
 
 QDebug operator<<(QDebug debug, const PlaylistEntry& entry)

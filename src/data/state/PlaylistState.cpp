@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -59,6 +60,15 @@ QString describeCurrentException()
     } catch (...) {
         return QStringLiteral("unknown error");
     }
+}
+
+// Many lookups in a row; without an application object the lookups fail one by one as before.
+std::optional<FileDiscriminator::Batch> openBatch(std::size_t files)
+{
+    if (Orlamo::instance() == nullptr) {
+        return std::nullopt;
+    }
+    return std::optional<FileDiscriminator::Batch>(std::in_place, fileDiscriminator(), static_cast<qsizetype>(files));
 }
 
 // One file's entries; a file whose loading fails (a broken MIME mapping included) gives none and
@@ -474,6 +484,7 @@ void PlaylistState::addFile(const QUrl& fileUrl)
 
 void PlaylistState::addFiles(int atIndex, const QList<QUrl>& fileUrls)
 {
+    const std::optional<FileDiscriminator::Batch> batch = openBatch(fileUrls.size());
     reserveFor(fileUrls.size());
     int row = std::clamp(atIndex, 0, count());
     for (const QUrl& fileUrl : fileUrls) {
@@ -570,6 +581,7 @@ void PlaylistState::loadSession(const session::Player& record)
     }
     Q_EMIT optionsChanged(m_options.data());
     clearAll();
+    const std::optional<FileDiscriminator::Batch> batch = openBatch(record.playlist().size());
     for (const session::PlaylistEntry& item : record.playlist()) {
         PlaylistEntryList list = entriesForSessionEntry(item.url());
         // The record keeps its loop count within 0..2147483647.

@@ -159,6 +159,39 @@ private Q_SLOTS:
         }
     }
 
+    // Without a receiver of jsonChanged the record is not rebuilt on the change itself; the next
+    // read must still give the changed record, not the one read before.
+    void recordFollowsUnobservedChanges_data()
+    {
+        QTest::addColumn<std::function<void(PlaylistEntry&)>>("change");
+        QTest::addColumn<QString>("expected");
+        auto row = [](const char* name, std::function<void(PlaylistEntry&)> change, const char* expected) {
+            QTest::newRow(name) << change << QString::fromUtf8(expected);
+        };
+        row("loops", [](PlaylistEntry& e) { e.setLoops(3); }, "\"loops\": 3");
+        row("track number", [](PlaylistEntry& e) { e.setTrackNumber(4); }, "\"trackNumber\": 4");
+        row("display name", [](PlaylistEntry& e) { e.setDisplayName(QStringLiteral("x")); }, "\"displayName\": \"x\"");
+        row("url", [](PlaylistEntry& e) { e.setUrl(QUrl::fromLocalFile(QStringLiteral("/m/b.mp4"))); },
+            "\"url\": \"file:///m/b.mp4\"");
+        row("metadata", [](PlaylistEntry& e) { e.setMetadataValue(PlaylistMetadata::TrackTitle, "T"); },
+            "\"TrackTitle\": \"T\"");
+    }
+
+    void recordFollowsUnobservedChanges()
+    {
+        QFETCH(std::function<void(PlaylistEntry&)>, change);
+        QFETCH(QString, expected);
+        PlaylistEntry entry(nullptr, 2, QUrl::fromLocalFile(QStringLiteral("/m/a.mp4")), QString(), lengthOf(61000));
+        const QString before = entry.json();
+        QVERIFY(!before.contains(expected));
+        change(entry);
+        QVERIFY2(entry.json().contains(expected), qPrintable(entry.json()));
+
+        PlaylistEntry rebuilt(nullptr, entry.trackNumber(), entry.url(), entry.displayName(), entry.metadata());
+        rebuilt.setLoops(entry.loops());
+        QCOMPARE(entry.json(), rebuilt.json());
+    }
+
     void metadataValueFromTextToNumber()
     {
         PlaylistEntry entry(nullptr, QUrl(), QString(), lengthOf(QStringLiteral("61000")));
@@ -319,6 +352,26 @@ private Q_SLOTS:
         QCOMPARE(object->property("shown").toString(), QStringLiteral("/m/a.mp4 -"));
         entry.setMetadataValue(PlaylistMetadata::TrackLength, 3725999);
         QCOMPARE(object->property("shown").toString(), QStringLiteral("/m/a.mp4 01:02:05"));
+    }
+
+    // A QML binding is a receiver of the record's change signal like any other.
+    void qmlBindsToRecord()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        PlaylistEntry entry(nullptr, 1, QUrl::fromLocalFile(QStringLiteral("/m/a.mp4")));
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nQtObject { property var entry; property string record: entry ? entry.json : '' }\n",
+                          QUrl(QStringLiteral("qrc:/test/Record.qml")));
+        const std::unique_ptr<QObject> object(component.createWithInitialProperties(
+            {{QStringLiteral("entry"), QVariant::fromValue(&entry)}}));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QVERIFY(object->property("record").toString().contains(QStringLiteral("\"loops\": 0")));
+        QSignalSpy recordChanged(object.get(), SIGNAL(recordChanged()));
+        entry.setLoops(5);
+        QCOMPARE(recordChanged.count(), 1);
+        QVERIFY(object->property("record").toString().contains(QStringLiteral("\"loops\": 5")));
+        QCOMPARE(object->property("record").toString(), entry.json());
     }
 };
 
