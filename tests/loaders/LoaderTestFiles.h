@@ -14,6 +14,26 @@
 namespace orlamo::test
 {
 
+// Restores the process's current directory when a test has moved it.
+class CurrentDirGuard
+{
+public:
+    explicit CurrentDirGuard(const QString& directory)
+        : m_previous(QDir::currentPath())
+    {
+        QDir::setCurrent(directory);
+    }
+    ~CurrentDirGuard()
+    {
+        QDir::setCurrent(m_previous);
+    }
+    CurrentDirGuard(const CurrentDirGuard&) = delete;
+    CurrentDirGuard& operator=(const CurrentDirGuard&) = delete;
+
+private:
+    QString m_previous;
+};
+
 // Writes a fixture file, creating its folders; returns whether it worked.
 inline bool writeFile(const QString& path, const QByteArray& contents)
 {

@@ -12,6 +12,7 @@
 
 using orlamo::FontLoader;
 using orlamo::exception::FileOpenError;
+using orlamo::test::CurrentDirGuard;
 
 namespace
 {
@@ -21,24 +22,6 @@ const QString systemMonoFont = QStringLiteral("/usr/share/fonts/truetype/dejavu/
 const char* fatalCaseVariable = "ORLAMO_TEST_FONT_FATAL_CASE";
 const char* fatalPathVariable = "ORLAMO_TEST_FONT_FATAL_PATH";
 
-class CurrentDirGuard
-{
-public:
-    explicit CurrentDirGuard(const QString& directory)
-        : m_previous(QDir::currentPath())
-    {
-        QDir::setCurrent(directory);
-    }
-    ~CurrentDirGuard()
-    {
-        QDir::setCurrent(m_previous);
-    }
-    CurrentDirGuard(const CurrentDirGuard&) = delete;
-    CurrentDirGuard& operator=(const CurrentDirGuard&) = delete;
-
-private:
-    QString m_previous;
-};
 
 } // namespace
 

@@ -14,6 +14,7 @@ using orlamo::BinaryFileContents;
 using orlamo::BinaryLoader;
 using orlamo::TextLoader;
 using orlamo::exception::FileOpenError;
+using orlamo::test::CurrentDirGuard;
 using orlamo::test::writeFile;
 
 Q_DECLARE_METATYPE(QStringConverter::Encoding)
@@ -21,25 +22,6 @@ Q_DECLARE_METATYPE(QStringConverter::Encoding)
 namespace
 {
 
-// Restores the process's current directory when a test has moved it.
-class CurrentDirGuard
-{
-public:
-    explicit CurrentDirGuard(const QString& directory)
-        : m_previous(QDir::currentPath())
-    {
-        QDir::setCurrent(directory);
-    }
-    ~CurrentDirGuard()
-    {
-        QDir::setCurrent(m_previous);
-    }
-    CurrentDirGuard(const CurrentDirGuard&) = delete;
-    CurrentDirGuard& operator=(const CurrentDirGuard&) = delete;
-
-private:
-    QString m_previous;
-};
 
 QByteArray encode(QStringConverter::Encoding encoding, const QString& text)
 {
