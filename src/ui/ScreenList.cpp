@@ -3,6 +3,7 @@
 #include "core/Orlamo.h"
 
 #include <QGuiApplication>
+#include <QJSEngine>
 #include <QLoggingCategory>
 
 namespace orlamo
@@ -64,24 +65,39 @@ qsizetype ScreenList::indexOf(const QScreen* screen) const
     return m_screens.indexOf(screen);
 }
 
+namespace
+{
+
+// A parentless object returned to QML from an invokable becomes the script engine's, which
+// deletes it once the script lets go: a screen belongs to the toolkit.
+QScreen* keptByToolkit(QScreen* screen)
+{
+    if (screen != nullptr) {
+        QJSEngine::setObjectOwnership(screen, QJSEngine::CppOwnership);
+    }
+    return screen;
+}
+
+} // namespace
+
 QScreen* ScreenList::screenForIndex(qsizetype index) const
 {
     if (index < 0) {
-        return QGuiApplication::primaryScreen();
+        return keptByToolkit(QGuiApplication::primaryScreen());
     }
     if (index < m_screens.size()) {
-        return m_screens.at(index);
+        return keptByToolkit(m_screens.at(index));
     }
     if (m_screens.isEmpty()) {
         // No display to fall back to; the primary screen is the toolkit's own answer (null when
         // it has none either).
-        return QGuiApplication::primaryScreen();
+        return keptByToolkit(QGuiApplication::primaryScreen());
     }
     qCInfo(_logger_orlamo_ui_ScreenList) << "Window was originally on display" << index + 1 << "but only"
                                          << m_screens.size()
                                          << "displays are currently present, reassigning to display"
                                          << m_screens.size();
-    return m_screens.last();
+    return keptByToolkit(m_screens.last());
 }
 
 void ScreenList::onScreensChanged()

@@ -3,6 +3,8 @@
 #include "support/TestHarness.h"
 #include "ui/ScreenList.h"
 
+#include <QJSEngine>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -84,6 +86,23 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(lines, logged.isEmpty() ? QStringList() : QStringList{logged});
+    }
+
+    // Screens handed to scripts must outlive the script's garbage collection.
+    void screensSurviveScriptGarbageCollection()
+    {
+        QQmlEngine engine;
+        ScreenList list;
+        engine.globalObject().setProperty(QStringLiteral("screenList"), engine.newQObject(&list));
+        QJSEngine::setObjectOwnership(&list, QJSEngine::CppOwnership);
+        const QList<QScreen*> before = QGuiApplication::screens();
+        const QJSValue result = engine.evaluate(QStringLiteral(
+            "for (let i = -1; i < 4; ++i) { screenList.screenForIndex(i); } gc(); screenList.screenForIndex(1).name"));
+        QVERIFY2(!result.isError(), qPrintable(result.toString()));
+        engine.collectGarbage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QGuiApplication::screens(), before);
+        QCOMPARE(result.toString(), QStringLiteral("Right"));
     }
 
     // Last: it leaves the screens in a different order.
