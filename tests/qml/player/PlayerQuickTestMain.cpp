@@ -3,6 +3,7 @@
 #include "core/Orlamo.h"
 #include "core/OrlamoBooter.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QProcess>
 #include <QQmlContext>
@@ -63,9 +64,32 @@ bool makeFixtures(const QString& folder, QVariantMap* urls)
         return false;
     }
     urls->insert(QStringLiteral("brokenPng"), QUrl::fromLocalFile(broken.fileName()));
+    broken.close();
+    // A session whose one player starts its clip at once, to replace the players of a test.
+    QFile session(QDir(folder).filePath(QStringLiteral("replacement.orlamo")));
+    const QByteArray clip = QDir(folder).filePath(QStringLiteral("clip.mp4")).toUtf8();
+    if (!session.open(QIODevice::WriteOnly)
+        || session.write(R"({"players": [{"autoPlay": true, "name": "Replacement", "playlist": [{"url": ")" + clip
+                         + R"("}], "window": {"x": 0.1, "y": 0.1, "width": 0.2, "height": 0.2}}]})")
+               < 0) {
+        return false;
+    }
+    urls->insert(QStringLiteral("session"), QUrl::fromLocalFile(session.fileName()));
     urls->insert(QStringLiteral("folder"), QUrl::fromLocalFile(folder));
     return true;
 }
+
+// What a test needs of the desktop beyond what QML reaches.
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE static void setCursorPos(int x, int y)
+    {
+        QCursor::setPos(x, y);
+    }
+};
 
 class Setup : public QObject
 {
@@ -83,10 +107,12 @@ public Q_SLOTS:
         // Qt 6.4 does not search the resource root of compiled-in modules by itself.
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("fixtures"), m_fixtures);
+        engine->rootContext()->setContextProperty(QStringLiteral("testDesktop"), &m_desktop);
     }
 
 private:
     QVariantMap m_fixtures;
+    TestDesktop m_desktop;
 };
 
 } // namespace

@@ -13,6 +13,9 @@ Window {
     property var logic: new Logic.PlayerWindowLogic(logger, screenInfo, playerState, root, mediaPlayer, imagePlayer)
     // The playing entry's file and what kind of picture it is, read once per change of entry.
     readonly property var playingMedia: logic.probePlayingEntry()
+    // How long a still picture shows per pass, in milliseconds: long enough to take in, short
+    // enough for a slide show.
+    property int stillImageDuration: 5000
 
     flags: logic.getWindowFlags()
     opacity: logic.getWindowOpacity()
@@ -58,6 +61,7 @@ Window {
         z: 1
         enabled: false
         media: root.playingMedia.image ? root.playingMedia : null
+        stillDuration: root.stillImageDuration
         loops: root.logic.getPlayingEntryLoops()
         fillMode: {
             switch (root.playerState.window.aspectRatioMode) {

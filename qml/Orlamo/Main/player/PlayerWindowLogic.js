@@ -447,6 +447,11 @@ class PlayerWindowLogic {
             break;
         }
 
+        // A maximised window is restored first: restoring it afterwards would put back its old
+        // rectangle over the tile.
+        if (this.ref.visibility === Window.Maximized || this.ref.visibility === Window.FullScreen) {
+            this.ref.showNormal();
+        }
         this.state.window.geometry = this.copyRect(this.geometryToSet);
         this.logGeometry(this.geometryToSet);
         this.ref.showNormal();
