@@ -15,6 +15,9 @@ class ImagePlayerLogic {
         this.playWhenLoaded = false;
         this.lastFrame = 0;
         this.seeking = false;
+        // Set while this object itself starts or stops the animation, whose signals then say
+        // nothing new.
+        this.drivingAnimation = false;
 
         for (const name of Object.getOwnPropertyNames(ImagePlayerLogic.prototype)) {
             if (name !== "constructor") {
@@ -26,6 +29,12 @@ class ImagePlayerLogic {
     isAnimated() {
         const media = this.ref.media;
         return !!(media && media.animated);
+    }
+
+    setAnimationPlaying(playing) {
+        this.drivingAnimation = true;
+        this.animation.playing = playing;
+        this.drivingAnimation = false;
     }
 
     setPlaybackState(playbackState) {
@@ -48,7 +57,7 @@ class ImagePlayerLogic {
 
     onMediaChanged() {
         this.clock.stop();
-        this.animation.playing = false;
+        this.setAnimationPlaying(false);
         this.passesDone = 0;
         this.playWhenLoaded = false;
         this.setPlaybackState(MediaPlayer.StoppedState);
@@ -56,7 +65,8 @@ class ImagePlayerLogic {
         this.ref.duration = 0;
         this.still.source = "";
         this.animation.source = "";
-        const url = this.ref.source;
+        // Read from the medium itself: the source binding may not have followed it yet.
+        const url = this.ref.media ? this.ref.media.url : "";
         if (url.toString() === "") {
             this.setMediaStatus(MediaPlayer.NoMedia);
             return;
@@ -83,7 +93,7 @@ class ImagePlayerLogic {
         } else if (status === Image.Error) {
             this.setMediaStatus(MediaPlayer.InvalidMedia);
             this.ref.error = MediaPlayer.FormatError;
-            this.ref.errorString = qsTr("Cannot show the picture %1").arg(this.ref.source.toString());
+            this.ref.errorString = qsTr("Cannot show the picture %1").arg(this.ref.media ? this.ref.media.url.toString() : "");
             this.ref.errorOccurred(this.ref.error, this.ref.errorString);
         }
     }
@@ -108,7 +118,7 @@ class ImagePlayerLogic {
         this.passStartPosition = this.ref.position;
         if (this.isAnimated()) {
             this.animation.paused = false;
-            this.animation.playing = true;
+            this.setAnimationPlaying(true);
         } else {
             this.clock.start();
         }
@@ -132,7 +142,7 @@ class ImagePlayerLogic {
             return;
         }
         this.clock.stop();
-        this.animation.playing = false;
+        this.setAnimationPlaying(false);
         this.setPosition(0);
         this.setPlaybackState(MediaPlayer.StoppedState);
         if (this.ref.mediaStatus === MediaPlayer.BufferedMedia) {
@@ -181,7 +191,9 @@ class ImagePlayerLogic {
         const wrapped = frame < this.lastFrame;
         this.lastFrame = frame;
         if (wrapped) {
-            this.onPassEnded();
+            // Not from inside the animation's own signal: the end of the medium may take the
+            // animation's source away.
+            Qt.callLater(this.onPassEnded);
             return;
         }
         this.setPosition(frame < starts.length ? starts[frame] : this.ref.position);
@@ -189,15 +201,26 @@ class ImagePlayerLogic {
 
     // A file with a loop count of its own stops the animation by itself after its last loop.
     onAnimationPlayingChanged() {
-        if (this.isAnimated() && !this.animation.playing && this.ref.playbackState === MediaPlayer.PlayingState) {
-            this.onPassEnded();
-            if (this.ref.playbackState === MediaPlayer.PlayingState) {
-                this.animation.playing = true;
-            }
+        if (!this.drivingAnimation && this.isAnimated() && !this.animation.playing
+                && this.ref.playbackState === MediaPlayer.PlayingState) {
+            Qt.callLater(this.onFileLoopsEnded);
+        }
+    }
+
+    onFileLoopsEnded() {
+        if (this.ref.playbackState !== MediaPlayer.PlayingState) {
+            return;
+        }
+        this.onPassEnded();
+        if (this.ref.playbackState === MediaPlayer.PlayingState) {
+            this.setAnimationPlaying(true);
         }
     }
 
     onPassEnded() {
+        if (this.ref.playbackState !== MediaPlayer.PlayingState) {
+            return;
+        }
         ++this.passesDone;
         const loops = this.ref.loops;
         if (loops < 0 || this.passesDone < loops) {
@@ -207,7 +230,7 @@ class ImagePlayerLogic {
             return;
         }
         this.clock.stop();
-        this.animation.playing = false;
+        this.setAnimationPlaying(false);
         this.setPosition(this.ref.duration);
         this.setPlaybackState(MediaPlayer.StoppedState);
         this.setMediaStatus(MediaPlayer.EndOfMedia);
