@@ -38,7 +38,9 @@ QVariantMap ImageMediaProbe::probe(const QUrl& url)
     }
     const QMimeDatabase mimeDatabase;
     if (!url.isLocalFile()) {
-        result[QStringLiteral("image")] = isPictureType(mimeDatabase.mimeTypeForUrl(url));
+        // The database leaves web addresses to the server; the name is all there is to go by.
+        result[QStringLiteral("image")] =
+            isPictureType(mimeDatabase.mimeTypeForFile(url.fileName(), QMimeDatabase::MatchExtension));
         return result;
     }
     const QString path = url.toLocalFile();
