@@ -48,7 +48,7 @@ Item {
     Image {
         id: stillImage
         anchors.fill: parent
-        asynchronous: true
+        asynchronous: false
         cache: false
         fillMode: root.fillMode
         visible: root.playbackState !== MediaPlayer.StoppedState
@@ -58,7 +58,7 @@ Item {
     AnimatedImage {
         id: animatedImage
         anchors.fill: parent
-        asynchronous: true
+        asynchronous: false
         playing: false
         fillMode: root.fillMode
         visible: root.playbackState !== MediaPlayer.StoppedState
