@@ -202,6 +202,19 @@ TestCase {
         geometrySpy.destroy();
     }
 
+    // The window's behaviour keeps its one logic object while the state it reads changes.
+    function test_oneLogicForTheWindowsLife() {
+        const made = fixture.addPlayerWithWindow(null);
+        const logic = made.window.logic;
+        made.player.window.geometry = Qt.rect(0.1, 0.1, 0.3, 0.3);
+        made.player.window.repositionMode = true;
+        made.player.window.identifyWindow = true;
+        made.player.window.displayIndex = 1;
+        made.player.window.requestArrangeWindow(OrlamoEnum.Center);
+        made.player.window.repositionMode = false;
+        verify(made.window.logic === logic);
+    }
+
     function test_flagsPerMode() {
         const made = fixture.addPlayerWithWindow(null);
         const always = Qt.Window | Qt.FramelessWindowHint | Qt.NoDropShadowWindowHint;

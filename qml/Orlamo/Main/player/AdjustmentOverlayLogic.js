@@ -39,6 +39,12 @@ class AdjustmentOverlayLogic {
         return edges;
     }
 
+    // A window that the window manager does not manage cannot be moved or resized by it: asking
+    // would seem to succeed and do nothing.
+    systemCanMoveWindow() {
+        return (this.window.flags & Qt.X11BypassWindowManagerHint) === 0;
+    }
+
     checkAndSetEdges(mouseEvent) {
         this.resizeArea.edges = this.edgesAt(mouseEvent.x, mouseEvent.y);
         mouseEvent.accepted = false;
@@ -47,7 +53,7 @@ class AdjustmentOverlayLogic {
     onResizeEdgeDetectPressed(event) {
         this.resizeArea.edges = this.edgesAt(event.x, event.y);
         if (this.resizeArea.edges !== 0 && this.resizeArea.containsMouse) {
-            if (this.window.startSystemResize(this.resizeArea.edges)) {
+            if (this.systemCanMoveWindow() && this.window.startSystemResize(this.resizeArea.edges)) {
                 event.accepted = true;
                 return;
             }
@@ -80,7 +86,7 @@ class AdjustmentOverlayLogic {
     }
 
     onToolbarPressed(mouseEvent) {
-        if (this.window.startSystemMove()) {
+        if (this.systemCanMoveWindow() && this.window.startSystemMove()) {
             this.usingSystemMove = true;
         } else {
             this.lastClickPos = { x: mouseEvent.x, y: mouseEvent.y };

@@ -73,10 +73,10 @@ Window {
                 return Image.PreserveAspectFit;
             }
         }
-        onPlaybackStateChanged: root.logic.onMediaPlaybackStateChanged(imagePlayer, playbackState)
-        onMediaStatusChanged: root.logic.onMediaStatusChanged(imagePlayer, mediaStatus)
-        onPositionChanged: root.logic.onMediaPositionChanged(imagePlayer, position)
-        onDurationChanged: root.logic.onMediaDurationChanged(imagePlayer, duration)
+        onPlaybackStateChanged: root.logic.onMediaPlaybackStateChanged(imagePlayer, imagePlayer.playbackState)
+        onMediaStatusChanged: root.logic.onMediaStatusChanged(imagePlayer, imagePlayer.mediaStatus)
+        onPositionChanged: root.logic.onMediaPositionChanged(imagePlayer, imagePlayer.position)
+        onDurationChanged: root.logic.onMediaDurationChanged(imagePlayer, imagePlayer.duration)
         onErrorOccurred: (error, errorString) => root.logic.onMediaErrorOccurred(imagePlayer, error, errorString)
     }
 
@@ -90,10 +90,10 @@ Window {
         }
         source: root.playingMedia.image ? "" : root.playingMedia.url
         loops: root.logic.getPlayingEntryLoops()
-        onPlaybackStateChanged: root.logic.onMediaPlaybackStateChanged(mediaPlayer, playbackState)
-        onMediaStatusChanged: root.logic.onMediaStatusChanged(mediaPlayer, mediaStatus)
-        onPositionChanged: root.logic.onMediaPositionChanged(mediaPlayer, position)
-        onDurationChanged: root.logic.onMediaDurationChanged(mediaPlayer, duration)
+        onPlaybackStateChanged: root.logic.onMediaPlaybackStateChanged(mediaPlayer, mediaPlayer.playbackState)
+        onMediaStatusChanged: root.logic.onMediaStatusChanged(mediaPlayer, mediaPlayer.mediaStatus)
+        onPositionChanged: root.logic.onMediaPositionChanged(mediaPlayer, mediaPlayer.position)
+        onDurationChanged: root.logic.onMediaDurationChanged(mediaPlayer, mediaPlayer.duration)
         onErrorOccurred: (error, errorString) => root.logic.onMediaErrorOccurred(mediaPlayer, error, errorString)
     }
 

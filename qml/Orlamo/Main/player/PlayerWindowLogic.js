@@ -11,7 +11,9 @@ class PlayerWindowLogic {
         this.mediaPlayer = mediaPlayerRef;
         // Pictures play here instead of through the media backend, which ends them at once.
         this.imagePlayer = imagePlayerRef;
-        this.geometryToSet = this.copyRect(playerState.window.geometry);
+        // Not a copy of the state's geometry: the view makes this object in a binding, and reading
+        // the geometry here would make a new logic object at every move. Every tile sets all four.
+        this.geometryToSet = Qt.rect(0, 0, 0, 0);
         // Set once the window stops its media for good: nothing may load again after that.
         this.mediaReleased = false;
         this.lastActiveMedia = null;
@@ -78,11 +80,12 @@ class PlayerWindowLogic {
         let flags = Qt.Window | Qt.FramelessWindowHint | Qt.NoDropShadowWindowHint;
         if (!this.state.window.repositionMode) {
             flags |= Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus | Qt.WindowTransparentForInput;
-            // An X11 window manager frames every window it manages, and that frame takes the clicks
-            // that should pass through; an unmanaged window lets them through.
-            if (Qt.platform.pluginName === "xcb") {
-                flags |= Qt.X11BypassWindowManagerHint;
-            }
+        }
+        // An X11 window manager frames every window it manages, and that frame takes the clicks that
+        // should pass through, so the window stays unmanaged. In both modes: X11 reads this only when
+        // a window is mapped, and Qt 6.4 loses the click-through of a window mapped again.
+        if (Qt.platform.pluginName === "xcb") {
+            flags |= Qt.X11BypassWindowManagerHint;
         }
         return flags;
     }
