@@ -9,8 +9,8 @@ class HotkeyPickerPopupLogic {
         }
     }
 
-    // The press of a modifier key does not always carry that modifier itself (X11 reports the
-    // modifiers held before the press): add it, so that Ctrl alone shows as "Ctrl+...".
+    // The press of a modifier key does not always carry that modifier itself (the X server's
+    // presses do, synthesized ones need not): add it, so that Ctrl alone shows as "Ctrl+...".
     static ownModifier(key) {
         switch (key) {
         case Qt.Key_Shift:
