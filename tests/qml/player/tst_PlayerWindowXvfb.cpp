@@ -200,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(session.open(QIODevice::WriteOnly));
         session.write(QStringLiteral(R"({"players": [{"autoPlay": true, "name": "Colours",
             "playlist": [{"url": "%1"}, {"url": "%2"}],
-            "window": {"x": 0.25, "y": 0.25, "width": 0.5, "height": 0.5, "opacity": 1.0, "displayIndex": 0}}]})")
+            "window": {"x": 0.25, "y": 0.75, "width": 0.5, "height": 0.25, "opacity": 1.0, "displayIndex": 0}}]})")
                           .arg(m_media.filePath(QStringLiteral("red.mp4")), m_media.filePath(QStringLiteral("blue.png")))
                           .toUtf8());
     }
@@ -235,10 +235,11 @@ private Q_SLOTS:
         const QString title = QStringLiteral("Orlamo - Colours");
         QTRY_VERIFY_WITH_TIMEOUT(!x.windowsTitled(title).isEmpty(), PatienceMs);
         const xcb_window_t window = x.windowsTitled(title).first();
-        // Display of 1280 x 1024: a quarter in from the top left, half as wide and high.
+        // Display of 1280 x 1024: its lower quarter, a quarter in from the left. Clear of the
+        // dashboard (1080 x 720 at the top left), which no window manager keeps below it here.
         const std::optional<QRect> rect = x.rectOnScreen(window);
         QVERIFY(rect.has_value());
-        QCOMPARE(*rect, QRect(320, 256, 640, 512));
+        QCOMPARE(*rect, QRect(320, 768, 640, 256));
         // Inside the window, clear of its edges and of a fitted picture's bars.
         const QRect inside = rect->adjusted(rect->width() / 4, rect->height() / 4, -rect->width() / 4, -rect->height() / 4);
 
@@ -253,7 +254,8 @@ private Q_SLOTS:
 
         // Closing the dashboard ends the program, media still loaded; the player windows, never
         // closed by a user, are closed with it.
-        const QList<xcb_window_t> dashboards = x.windowsTitled(QStringLiteral("Orlamo Control Panel"));
+        // Titled with the session file's name after its own.
+        const QList<xcb_window_t> dashboards = x.windowsTitled(QStringLiteral("Orlamo Control Panel"), true);
         QVERIFY(!dashboards.isEmpty());
         x.askToClose(dashboards.first());
         if (!program.waitForFinished(10000)) {
