@@ -5,6 +5,7 @@
 #include "core/OrlamoBooter.h"
 
 #include <QQmlEngine>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     orlamo::Orlamo* app = orlamo::OrlamoBooter::createApp(appArgc, appArgv);
     QCoreApplication::setOrganizationName(QStringLiteral("Vimoware"));
     QCoreApplication::setApplicationName(QStringLiteral("orlamo"));
+    // The program sets this when it starts its user interface, which these tests do without.
+    QGuiApplication::styleHints()->setMousePressAndHoldInterval(150);
     int result = 0;
     {
         Setup setup;
