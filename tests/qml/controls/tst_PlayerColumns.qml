@@ -105,6 +105,17 @@ Item {
             compare(root.readyPlayers[root.readyPlayers.length - 1], copy.id);
         }
 
+        function test_clearingAllPlayersRemovesEveryColumn() {
+            addPlayers(["A", "B", "C"]);
+            OrlamoState.players.clearAll();
+            compare(columns.count, 0);
+            // Let the players and their columns go.
+            wait(0);
+            compare(OrlamoState.players.count, 0);
+            addPlayers(["D"]);
+            compare(columnTexts(), ["1 D"]);
+        }
+
         function test_removingAnotherPlayerEndsRenaming() {
             addPlayers(["A", "B"]);
             mouseClick(Utils.button(columns.itemAt(0).header, "Rename"));
