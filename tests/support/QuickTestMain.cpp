@@ -5,6 +5,7 @@
 #include "core/OrlamoBooter.h"
 
 #include <QQmlEngine>
+#include <QQmlFileSelector>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QtQuickTest>
@@ -23,6 +24,8 @@ public Q_SLOTS:
     {
         // Qt 6.4 does not search the resource root of compiled-in modules by itself.
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // Serve platform variants ("+linux" folders) as the program's engine does.
+        new QQmlFileSelector(engine, engine);
     }
 };
 
