@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Orlamo.Style
 
 import "ArrangerWindowLogic.js" as Logic
@@ -26,7 +27,7 @@ Dialog {
         category: LogCategories.arranger
     }
 
-    Overlay.modal: Rectangle {
+    T.Overlay.modal: Rectangle {
         color: arrangerWindow.palette.mid
         opacity: 0.75
     }
