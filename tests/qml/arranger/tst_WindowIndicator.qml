@@ -192,6 +192,23 @@ Item {
             compare(geometrySpy.count, 0);
         }
 
+        // The drag picture keeps the place where the miniature was grabbed: the hot spot is the
+        // press point, not where the pointer got to before the drag began. A release before the
+        // picture is ready starts no drag.
+        function test_dragHotSpotIsThePressPoint() {
+            mousePress(box, 150, 80);
+            for (const step of [10, 20, 30, 40]) {
+                mouseMove(box, 150 + step, 80 + step / 2);
+            }
+            verify(findChild(indicator, "dragHandler").active);
+            compare(indicator.Drag.hotSpot, Qt.point(50, 30));
+            mouseRelease(box, 190, 100);
+            wait(300);
+            verify(!indicator.Drag.active);
+            verify(indicator.visible);
+            compare(geometrySpy.count, 0);
+        }
+
         // A miniature shows its player's window while the player plays, and nothing otherwise.
         function test_thumbnail() {
             const thumbnail = findChild(indicator, "thumbnailImage");

@@ -119,8 +119,11 @@ Pane {
                     indicator.Drag.active = false;
                     return;
                 }
+                // The point where the button went down, not where the pointer has got to by now:
+                // the picture then stays where it was grabbed, and a drop where the drag began
+                // leaves the window in place.
                 const inset = indicator.resizeHandleSize / 2;
-                indicator.Drag.hotSpot = Qt.point(centroid.position.x + inset, centroid.position.y + inset);
+                indicator.Drag.hotSpot = Qt.point(centroid.pressPosition.x + inset, centroid.pressPosition.y + inset);
                 indicator.grabToImage(result => {
                     // Released before the picture was ready: no drag without a held button.
                     if (!dragHandler.active) {
