@@ -187,6 +187,41 @@ Item {
             compare(visibleIndicators(all[1]), [player.id]);
         }
 
+        // The player's own window follows a drop on the other display's frame to that display.
+        function test_dropOnAnotherDisplayMovesTheWindow() {
+            const component = Qt.createComponent("qrc:/qt/qml/Orlamo/Main/player/PlayerWindow.qml");
+            if (component.status !== Component.Ready) {
+                skip("needs the player windows: " + component.errorString());
+            }
+            // Start on the display where a new window appears, the one at the desktop's origin;
+            // drop on the other one.
+            const first = ScreenList.screenForIndex(0).geometry;
+            const from = first.x === 0 && first.y === 0 ? 0 : 1;
+            const to = 1 - from;
+            const player = OrlamoState.players.getPlayerByIdJson(
+                JSON.stringify({ "id": OrlamoState.players.addPlayer() }));
+            player.window.geometry = Qt.rect(0.25, 0.25, 0.5, 0.5);
+            player.window.displayIndex = from;
+            const window = component.createObject(player, { "playerState": player });
+            verify(window !== null, component.errorString());
+            // A window's screen reads as screen information: compare the displays by name.
+            tryVerify(() => window.screen.name === ScreenList.screenForIndex(from).name);
+            const target = frames()[to];
+            const box = findChild(target, "screenBox");
+            const drop = {
+                "x": box.width / 2, "y": box.height / 2, "source": null, "accepted": true,
+                "getDataAsString": () => player.playerIdJson, "acceptProposedAction": () => {}
+            };
+            arranger.logic.onWindowDropped(drop, target.display, target.row, box.width, box.height,
+                                           Qt.rect(0.5, 0, 0.5, 1));
+            tryVerify(() => window.screen.name === ScreenList.screenForIndex(to).name, 5000,
+                      "on " + window.screen.name);
+            const available = ScreenList.screenForIndex(to).availableGeometry;
+            tryCompare(window, "x", available.x + available.width / 2);
+            compare(window.width, available.width / 2);
+            compare(player.window.displayIndex, to);
+        }
+
         function test_okCloses() {
             const ok = findChild(arranger.footer, "okButton");
             compare(ok.text, "OK");
