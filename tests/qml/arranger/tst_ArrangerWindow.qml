@@ -204,6 +204,11 @@ Item {
             player.window.displayIndex = from;
             const window = component.createObject(player, { "playerState": player });
             verify(window !== null, component.errorString());
+            // The dashboard's stand-in for the player window has no logic and never moves.
+            if (window.logic === undefined) {
+                window.destroy();
+                skip("needs the player windows, not their stand-in");
+            }
             // A window's screen reads as screen information: compare the displays by name.
             tryVerify(() => window.screen.name === ScreenList.screenForIndex(from).name);
             const target = frames()[to];
