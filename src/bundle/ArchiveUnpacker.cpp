@@ -123,6 +123,24 @@ QString escapedName(const char* bytes)
     return shown;
 }
 
+// The name bytes of the local header at the offset, read straight from the file: libarchive keeps
+// no form of a name it could not convert.
+QByteArray localHeaderName(const QString& bundlePath, la_int64_t offset)
+{
+    constexpr qint64 fixedPart = 30; // signature up to the extra field's length
+    QFile file(bundlePath);
+    if (offset < 0 || !file.open(QIODevice::ReadOnly) || !file.seek(offset)) {
+        return {};
+    }
+    const QByteArray header = file.read(fixedPart);
+    if (header.size() != fixedPart || !header.startsWith("PK\x03\x04")) {
+        return {};
+    }
+    const auto nameLength = static_cast<qint64>(static_cast<unsigned char>(header.at(26)))
+                            | static_cast<qint64>(static_cast<unsigned char>(header.at(27))) << 8;
+    return file.read(nameLength);
+}
+
 bool isDriveName(const QString& name)
 {
     return name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter()
@@ -234,6 +252,13 @@ void ArchiveUnpacker::unpack(const QDir& targetDirectory, const std::stop_token&
         if (headerResult == ARCHIVE_WARN) {
             qCWarning(_logger_orlamo_bundle_ArchiveUnpacker) << errorText(m_reader.get());
         } else if (headerResult != ARCHIVE_OK) {
+            if (archive_error_string(m_reader.get()) == nullptr) {
+                // The reader says nothing when the file ends where the next entry or the central
+                // directory should begin.
+                throw exception::ExtractionError(
+                    QStringLiteral("The bundle ends without a central directory: it is not a complete ZIP archive"),
+                    m_bundleFile.fileName());
+            }
             throwReaderError();
         }
 
@@ -272,10 +297,13 @@ void ArchiveUnpacker::prepareEntry(archive_entry* entry, const QString& targetDi
 {
     const char* name = archive_entry_pathname_utf8(entry);
     if (name == nullptr) {
-        const char* raw = archive_entry_pathname(entry);
-        if (raw != nullptr && *raw != '\0') {
+        QByteArray raw = localHeaderName(m_bundleFile.fileName(), archive_read_header_position(m_reader.get()));
+        if (raw.isEmpty() && archive_entry_pathname(entry) != nullptr) {
+            raw = archive_entry_pathname(entry);
+        }
+        if (!raw.isEmpty()) {
             throw exception::ExtractionError(
-                QStringLiteral("Entry \"%1\" has a name that is not valid UTF-8").arg(escapedName(raw)),
+                QStringLiteral("Entry \"%1\" has a name that is not valid UTF-8").arg(escapedName(raw.constData())),
                 m_bundleFile.fileName());
         }
     }

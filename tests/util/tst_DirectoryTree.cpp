@@ -1,3 +1,4 @@
+#include "support/DeepFolders.h"
 #include "support/TestHarness.h"
 #include "util/DirectoryTree.h"
 
@@ -9,9 +10,6 @@
 
 #include <functional>
 
-#include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using orlamo::util::DirectoryTree;
@@ -25,35 +23,6 @@ bool writeFile(const QString& path, const QByteArray& contents = "x")
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-// A chain of folders made one below the other through open folders, as the disk writer does, so
-// that the whole path grows far past the system's limit.
-bool makeDeepChain(const QString& root, int depth, bool withFiles)
-{
-    int folder = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
-    for (int i = 0; folder >= 0 && i < depth; ++i) {
-        if (withFiles && i % 500 == 0) {
-            const int file = ::openat(folder, "file.mp4", O_WRONLY | O_CREAT, 0644);
-            if (file < 0) {
-                ::close(folder);
-                return false;
-            }
-            ::close(file);
-        }
-        if (::mkdirat(folder, "dd", 0755) != 0) {
-            ::close(folder);
-            return false;
-        }
-        const int child = ::openat(folder, "dd", O_RDONLY | O_DIRECTORY);
-        ::close(folder);
-        folder = child;
-    }
-    if (folder < 0) {
-        return false;
-    }
-    ::close(folder);
-    return true;
 }
 
 } // namespace
@@ -74,10 +43,10 @@ private Q_SLOTS:
                    && writeFile(root + "/a/b/clip.mp4") && writeFile(root + "/a/b/c/.hidden");
         }) << false;
         QTest::newRow("path far beyond the system's limit") << TreeMaker([](const QString& root, const QString&) {
-            return makeDeepChain(root, 3000, false); // 9000 bytes and more
+            return orlamo::test::makeDeepFolders(root, 3000); // 9000 bytes and more
         }) << false;
         QTest::newRow("deep, with files on the way") << TreeMaker([](const QString& root, const QString&) {
-            return makeDeepChain(root, 2500, true) && QDir(root).mkpath("beside/deeper");
+            return orlamo::test::makeDeepFolders(root, 2500, 500) && QDir(root).mkpath("beside/deeper");
         }) << false;
         QTest::newRow("links are removed, not followed") << TreeMaker([](const QString& root, const QString& outside) {
             return QFile::link(outside, root + "/to-folder") && QFile::link(outside + "/kept.mp4", root + "/to-file");
