@@ -456,6 +456,9 @@ void Orlamo::writeSavedSession()
     // Written beside the old file and renamed over it, so a failed save keeps the old one whole.
     // The explicit flush matters: Qt 6.4's commit() alone reports a short write as success.
     QSaveFile file(path);
+    // Where the folder refuses the temporary file but the document itself may be written, the
+    // document is written in place, as a plain open for writing would.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
         !file.flush() || !file.commit()) {
