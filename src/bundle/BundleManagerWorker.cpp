@@ -134,16 +134,17 @@ void BundleManagerWorker::openBundle(const QUrl& bundlePath, const QString& work
     qCDebug(_logger_orlamo_bundle_BundleManagerWorker)
         << "Opening bundle:" << util::QUrlUtils::toFriendlyString(bundlePath);
 
+    if (stopToken.stop_requested()) {
+        // Cancelled before it began: not even the folder of an earlier bundle is touched.
+        Q_EMIT bundleOpening(false);
+        endJob(m_openStopSource);
+        Q_EMIT bundleOpenCancelled();
+        qCDebug(_logger_orlamo_bundle_BundleManagerWorker) << "Bundle open cancelled.";
+        return;
+    }
+
     QString failure;
     try {
-        if (stopToken.stop_requested()) {
-            // Cancelled before it began: not even the folder of an earlier bundle is touched.
-            Q_EMIT bundleOpening(false);
-            endJob(m_openStopSource);
-            Q_EMIT bundleOpenCancelled();
-            qCDebug(_logger_orlamo_bundle_BundleManagerWorker) << "Bundle open cancelled.";
-            return;
-        }
         m_bundle = new BundleInstance(this, bundlePath, QDir(m_temporaryDirectory.path()));
         m_bundle->unpack(stopToken, [this](qint64 done, qint64 total) { onOpenProgress(done, total); });
     } catch (const exception::OrlamoRuntimeError& error) {

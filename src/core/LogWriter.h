@@ -55,7 +55,7 @@ private:
     // Held by pointer so that a thread that never stops can be given up (see shutdown).
     std::unique_ptr<QThread> m_thread;
     QPointer<LogWriterWorker> m_worker;
-    // The worker, for the threads that log; cleared once the thread has ended and the worker goes.
+    // The worker, for the threads that log; cleared when shutdown begins, before the worker goes.
     std::atomic<LogWriterWorker*> m_lineSink{nullptr};
     bool m_threadAbandoned = false;
 };
