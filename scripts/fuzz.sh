@@ -20,6 +20,8 @@ else
   if [[ ! -f fuzz/CMakeLists.txt ]]; then
     exit 0
   fi
+  # shellcheck source=scripts/jobs.sh
+  source scripts/jobs.sh
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz
   targets=(build/fuzz/fuzz/fuzz_*)

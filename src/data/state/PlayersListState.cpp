@@ -185,13 +185,14 @@ bool PlayersListState::removePlayerById(qlonglong id)
     beginResetModel();
     disconnectCounts(player);
     if (const PlayingMediaState* nowPlaying = player->nowPlaying()) {
-        if (nowPlaying->playing()) {
-            --m_playingCount;
-            Q_EMIT playingCountChanged(m_playingCount);
-        }
+        // Paused first: a listener must never see more paused than playing players.
         if (nowPlaying->paused()) {
             --m_pausedCount;
             Q_EMIT pausedCountChanged(m_pausedCount);
+        }
+        if (nowPlaying->playing()) {
+            --m_playingCount;
+            Q_EMIT playingCountChanged(m_playingCount);
         }
     }
     closeWindowOf(player);
@@ -217,13 +218,13 @@ void PlayersListState::clearAll()
     }
     m_players.clear();
     endResetModel();
-    if (m_playingCount != 0) {
-        m_playingCount = 0;
-        Q_EMIT playingCountChanged(0);
-    }
     if (m_pausedCount != 0) {
         m_pausedCount = 0;
         Q_EMIT pausedCountChanged(0);
+    }
+    if (m_playingCount != 0) {
+        m_playingCount = 0;
+        Q_EMIT playingCountChanged(0);
     }
     Q_EMIT countChanged(0);
 }
