@@ -3,8 +3,8 @@
 #include "core/Orlamo.h"
 
 #include <QGuiApplication>
-#include <QJSEngine>
 #include <QLoggingCategory>
+#include <QQmlEngine>
 
 namespace orlamo
 {
@@ -13,6 +13,19 @@ Q_LOGGING_CATEGORY(_logger_orlamo_ui_ScreenList, "orlamo.ui.ScreenList")
 
 namespace orlamo::ui
 {
+
+namespace
+{
+// A parentless object returned to QML from an invokable would belong to the script engine, which
+// deletes it when it collects garbage; the toolkit owns its screens.
+QScreen* keptByToolkit(QScreen* screen)
+{
+    if (screen != nullptr) {
+        QQmlEngine::setObjectOwnership(screen, QQmlEngine::CppOwnership);
+    }
+    return screen;
+}
+} // namespace
 
 ScreenList::ScreenList(QObject* parent)
     : QAbstractListModel(parent)
@@ -65,39 +78,29 @@ qsizetype ScreenList::indexOf(const QScreen* screen) const
     return m_screens.indexOf(screen);
 }
 
-namespace
-{
-
-// A parentless object returned to QML from an invokable becomes the script engine's, which
-// deletes it once the script lets go: a screen belongs to the toolkit.
-QScreen* keptByToolkit(QScreen* screen)
-{
-    if (screen != nullptr) {
-        QJSEngine::setObjectOwnership(screen, QJSEngine::CppOwnership);
-    }
-    return screen;
-}
-
-} // namespace
-
 QScreen* ScreenList::screenForIndex(qsizetype index) const
 {
+    return keptByToolkit(lookUpScreen(index));
+}
+
+QScreen* ScreenList::lookUpScreen(qsizetype index) const
+{
     if (index < 0) {
-        return keptByToolkit(QGuiApplication::primaryScreen());
+        return QGuiApplication::primaryScreen();
     }
     if (index < m_screens.size()) {
-        return keptByToolkit(m_screens.at(index));
+        return m_screens.at(index);
     }
     if (m_screens.isEmpty()) {
         // No display to fall back to; the primary screen is the toolkit's own answer (null when
         // it has none either).
-        return keptByToolkit(QGuiApplication::primaryScreen());
+        return QGuiApplication::primaryScreen();
     }
     qCInfo(_logger_orlamo_ui_ScreenList) << "Window was originally on display" << index + 1 << "but only"
                                          << m_screens.size()
                                          << "displays are currently present, reassigning to display"
                                          << m_screens.size();
-    return keptByToolkit(m_screens.last());
+    return m_screens.last();
 }
 
 void ScreenList::onScreensChanged()

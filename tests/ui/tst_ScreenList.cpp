@@ -4,6 +4,7 @@
 #include "ui/ScreenList.h"
 
 #include <QJSEngine>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
@@ -88,21 +89,26 @@ private Q_SLOTS:
         QCOMPARE(lines, logged.isEmpty() ? QStringList() : QStringList{logged});
     }
 
-    // Screens handed to scripts must outlive the script's garbage collection.
-    void screensSurviveScriptGarbageCollection()
+    // A screen that QML looked up must outlive the script engine's garbage collection.
+    void screenForIndexSurvivesTheScriptEngine()
     {
-        QQmlEngine engine;
         ScreenList list;
-        engine.globalObject().setProperty(QStringLiteral("screenList"), engine.newQObject(&list));
-        QJSEngine::setObjectOwnership(&list, QJSEngine::CppOwnership);
-        const QList<QScreen*> before = QGuiApplication::screens();
-        const QJSValue result = engine.evaluate(QStringLiteral(
-            "for (let i = -1; i < 4; ++i) { screenList.screenForIndex(i); } gc(); screenList.screenForIndex(1).name"));
-        QVERIFY2(!result.isError(), qPrintable(result.toString()));
-        engine.collectGarbage();
+        QPointer<QScreen> screen;
+        {
+            QQmlEngine engine;
+            engine.globalObject().setProperty(QStringLiteral("screenList"), engine.newQObject(&list));
+            QQmlEngine::setObjectOwnership(&list, QQmlEngine::CppOwnership);
+            const QJSValue found = engine.evaluate(QStringLiteral("screenList.screenForIndex(1)"));
+            QVERIFY(!found.isError());
+            screen = qobject_cast<QScreen*>(found.toQObject());
+            QVERIFY(!screen.isNull());
+            engine.evaluate(QStringLiteral("for (let i = 0; i < 3; ++i) screenList.screenForIndex(i);"));
+            engine.collectGarbage();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(QGuiApplication::screens(), before);
-        QCOMPARE(result.toString(), QStringLiteral("Right"));
+        QVERIFY(!screen.isNull());
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        QCOMPARE(screen->name(), QStringLiteral("Right"));
     }
 
     // Last: it leaves the screens in a different order.
