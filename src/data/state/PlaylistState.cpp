@@ -120,7 +120,15 @@ PlaylistState::PlaylistState(QObject* parent)
     connect(this, SIGNAL(countChanged(int)), this, SLOT(calculateOrderOfMagnitude(int)));
 }
 
-PlaylistState::~PlaylistState() = default;
+PlaylistState::~PlaylistState()
+{
+    // The entries die after this, as children; a number read on the way must not ask here.
+    for (const QPointer<PlaylistEntry>& entry : std::as_const(m_entries)) {
+        if (entry) {
+            entry->m_playlist = nullptr;
+        }
+    }
+}
 
 int PlaylistState::rowCount(const QModelIndex& /*parent*/) const
 {
@@ -306,15 +314,109 @@ void PlaylistState::adopt(PlaylistEntry* entry, int row)
     m_entries[row] = entry;
     m_entryVariants[row] = QVariant::fromValue(entry);
     entry->setParent(this);
+    entry->m_playlist = this;
     entry->setTrackNumber(row + 1);
 }
 
-void PlaylistState::renumberFrom(int row)
+void PlaylistState::letGo(PlaylistEntry* entry, int row)
 {
-    for (int r = row; r < count(); ++r) {
-        if (PlaylistEntry* entry = m_entries.at(r).data()) {
-            entry->setTrackNumber(r + 1);
+    // Leaves with the number of the row it had, as it would have had it at every moment.
+    m_watched.remove(entry);
+    if (entry->m_trackNumber != row + 1 && !entry->isTrackNumberWatched()) {
+        entry->m_trackNumber = row + 1;
+        entry->m_jsonCache.clear();
+    }
+    entry->m_playlist = nullptr;
+}
+
+void PlaylistState::settleTrackNumber(const PlaylistEntry* entry)
+{
+    const qsizetype stored = qsizetype(entry->m_trackNumber) - 1;
+    const qsizetype rows = m_entries.size();
+    if (stored >= 0 && stored < rows && m_entries.at(stored).data() == entry) {
+        return;
+    }
+    // A few rows inserted or removed above it: look near the row it had.
+    constexpr qsizetype Nearby = 64;
+    if (stored >= -Nearby && stored < rows + Nearby) {
+        const qsizetype last = std::min(rows, stored + Nearby + 1);
+        for (qsizetype row = std::max<qsizetype>(0, stored - Nearby); row < last; ++row) {
+            if (m_entries.at(row).data() == entry) {
+                entry->m_trackNumber = static_cast<int>(row + 1);
+                entry->m_jsonCache.clear();
+                return;
+            }
         }
+    }
+    renumberStaleRows();
+}
+
+void PlaylistState::renumberStaleRows()
+{
+    // Nobody receives these numbers (the watched ones are always right), so they change silently.
+    const int rows = count();
+    for (int row = m_numberedRows; row < rows; ++row) {
+        PlaylistEntry* entry = m_entries.at(row).data();
+        if (entry != nullptr && entry->m_trackNumber != row + 1) {
+            entry->m_trackNumber = row + 1;
+            entry->m_jsonCache.clear();
+        }
+    }
+    m_numberedRows = rows;
+}
+
+void PlaylistState::watchTrackNumber(PlaylistEntry* entry)
+{
+    settleTrackNumber(entry);
+    m_watched.insert(entry, entry);
+}
+
+void PlaylistState::watchNewEntries(int first, int added)
+{
+    for (int row = first; row < first + added; ++row) {
+        PlaylistEntry* entry = m_entries.at(row).data();
+        if (entry != nullptr && entry->isTrackNumberWatched()) {
+            m_watched.insert(entry, entry);
+        }
+    }
+}
+
+void PlaylistState::renumberWatched(int delta)
+{
+    std::vector<std::pair<int, PlaylistEntry*>> moved;
+    const qsizetype rows = m_entries.size();
+    for (auto it = m_watched.begin(); it != m_watched.end();) {
+        PlaylistEntry* entry = it.value().data();
+        if (entry == nullptr || entry->m_playlist != this || !entry->isTrackNumberWatched()) {
+            it = m_watched.erase(it);
+            continue;
+        }
+        ++it;
+        const qsizetype row = qsizetype(entry->m_trackNumber) - 1;
+        if (row >= 0 && row < rows && m_entries.at(row).data() == entry) {
+            continue; // in front of the change, or new and numbered already
+        }
+        qsizetype now = row + delta;
+        if (now < 0 || now >= rows || m_entries.at(now).data() != entry) {
+            now = m_entries.indexOf(QPointer<PlaylistEntry>(entry));
+        }
+        if (now >= 0) {
+            moved.emplace_back(static_cast<int>(now), entry);
+        }
+    }
+    // In row order, as a renumbering of the rows would tell them.
+    std::sort(moved.begin(), moved.end());
+    for (const auto& [row, entry] : moved) {
+        entry->setTrackNumber(row + 1);
+    }
+}
+
+void PlaylistState::markRenumbered(int row, int fresh)
+{
+    // Rows before the change keep their numbers; so do the rows just numbered when nothing
+    // before them was out of date.
+    if (m_numberedRows >= row) {
+        m_numberedRows = row + fresh;
     }
 }
 
@@ -382,7 +484,8 @@ void PlaylistState::addEntry(int atIndex, QPointer<PlaylistEntry>&& entry)
     beginInsertRows(QModelIndex(), row, row);
     m_entryVariants.insert(row, QVariant::fromValue(entry.data()));
     m_entries.insert(row, entry);
-    m_entries.at(row)->setParent(this);
+    entry->setParent(this);
+    entry->m_playlist = this;
     if (m_selectedIndex >= row) {
         ++m_selectedIndex;
         Q_EMIT selectedIndexChanged(m_selectedIndex);
@@ -392,7 +495,10 @@ void PlaylistState::addEntry(int atIndex, QPointer<PlaylistEntry>&& entry)
     }
     endInsertRows();
     announceStructureChanged();
-    renumberFrom(row);
+    entry->setTrackNumber(row + 1);
+    renumberWatched(1);
+    watchNewEntries(row, 1);
+    markRenumbered(row, row + 1 == count() ? 1 : 0);
     Q_EMIT dataChanged(index(row), index(count() - 1));
 }
 
@@ -409,6 +515,8 @@ void PlaylistState::addEntry(QPointer<PlaylistEntry>&& entry)
     adopt(entry.data(), row);
     endInsertRows();
     announceStructureChanged();
+    watchNewEntries(row, 1);
+    markRenumbered(row, 1);
 }
 
 void PlaylistState::moveEntriesFrom(PlaylistEntryList& list)
@@ -461,8 +569,13 @@ int PlaylistState::insertBatch(PlaylistEntryList& list, int atIndex)
     announceStructureChanged();
 
     const int after = first + added;
-    if (after < count()) {
-        renumberFrom(after);
+    const bool followed = after < count();
+    if (followed) {
+        renumberWatched(added);
+    }
+    watchNewEntries(first, added);
+    markRenumbered(first, followed ? 0 : added);
+    if (followed) {
         Q_EMIT dataChanged(index(after), index(count() - 1));
     }
     return added;
@@ -516,6 +629,7 @@ bool PlaylistState::removeEntry(int row)
     const QPointer<PlaylistEntry> removed = m_entries.takeAt(row);
     m_entryVariants.removeAt(row);
     if (removed) {
+        letGo(removed.data(), row);
         release(removed.data());
     }
     if (m_selectedIndex == row) {
@@ -532,8 +646,9 @@ bool PlaylistState::removeEntry(int row)
     }
     endRemoveRows();
     announceStructureChanged();
+    markRenumbered(row, 0);
     if (row < count()) {
-        renumberFrom(row);
+        renumberWatched(-1);
         Q_EMIT dataChanged(index(row), index(count() - 1));
     }
     return true;
@@ -544,12 +659,15 @@ void PlaylistState::clearAll()
     beginResetModel();
     QSet<const QObject*> leaving;
     leaving.reserve(m_entries.size() + m_releasing.size());
-    for (const QPointer<PlaylistEntry>& entry : std::as_const(m_entries)) {
-        if (entry) {
+    for (int row = 0; row < count(); ++row) {
+        if (PlaylistEntry* entry = m_entries.at(row).data()) {
+            letGo(entry, row);
             entry->deleteLater();
-            leaving.insert(entry.data());
+            leaving.insert(entry);
         }
     }
+    m_watched.clear();
+    m_numberedRows = 0;
     for (const QPointer<PlaylistEntry>& pending : std::as_const(m_releasing)) {
         if (pending) {
             leaving.insert(pending.data());
@@ -631,9 +749,11 @@ void PlaylistState::copyToClone(PlaylistState* target) const
             continue;
         }
         const QPointer<PlaylistEntry> copy = entry->clone(target);
+        copy->m_playlist = target;
         target->m_entries.append(copy);
         target->m_entryVariants.append(QVariant::fromValue(copy.data()));
     }
+    target->m_numberedRows = 0;
     target->calculateOrderOfMagnitude(target->count());
 }
 
