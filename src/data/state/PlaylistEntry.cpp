@@ -320,13 +320,20 @@ void PlaylistEntry::notifyMetadataChanged()
 void PlaylistEntry::onUrlChanged(const QUrl& /*newUrl*/)
 {
     m_pathCache.clear();
-    Q_EMIT pathChanged(path());
+    // As with the record: with nobody to hand the new text to, it is made when it is next read.
+    static const QMetaMethod pathChangedSignal = QMetaMethod::fromSignal(&PlaylistEntry::pathChanged);
+    if (isSignalConnected(pathChangedSignal)) {
+        Q_EMIT pathChanged(path());
+    }
 }
 
 void PlaylistEntry::onMetadataChanged(const QVariantMap& /*newMetadata*/)
 {
     m_timeCache.clear();
-    Q_EMIT timeChanged(time());
+    static const QMetaMethod timeChangedSignal = QMetaMethod::fromSignal(&PlaylistEntry::timeChanged);
+    if (isSignalConnected(timeChangedSignal)) {
+        Q_EMIT timeChanged(time());
+    }
 }
 
 void PlaylistEntry::clearJsonData()

@@ -6,6 +6,7 @@
 #include "util/QUrlUtils.h"
 
 #include <QLoggingCategory>
+#include <QMetaMethod>
 #include <QMetaType>
 #include <QSet>
 
@@ -167,15 +168,22 @@ const PlaylistEntryList& PlaylistState::entries() const
 
 const QVariantList& PlaylistState::entriesAsVariants() const
 {
+    if (!m_entryVariantsBuilt) {
+        m_entryVariants.reserve(m_entries.capacity());
+        for (const QPointer<PlaylistEntry>& entry : m_entries) {
+            m_entryVariants.append(QVariant::fromValue(entry.data()));
+        }
+        m_entryVariantsBuilt = true;
+    }
     return m_entryVariants;
 }
 
 QVariant PlaylistState::displayDataAt(int row) const
 {
-    if (row < 0 || row >= m_entryVariants.size()) {
+    if (row < 0 || row >= m_entries.size()) {
         return {};
     }
-    return m_entryVariants.at(row);
+    return m_entryVariantsBuilt ? m_entryVariants.at(row) : QVariant::fromValue(m_entries.at(row).data());
 }
 
 int PlaylistState::count() const
@@ -306,13 +314,17 @@ void PlaylistState::reserveFor(qsizetype extra)
     }
     const qsizetype grown = std::max(needed, m_entries.capacity() * 2);
     m_entries.reserve(grown);
-    m_entryVariants.reserve(grown);
+    if (m_entryVariantsBuilt) {
+        m_entryVariants.reserve(grown);
+    }
 }
 
 void PlaylistState::adopt(PlaylistEntry* entry, int row)
 {
     m_entries[row] = entry;
-    m_entryVariants[row] = QVariant::fromValue(entry);
+    if (m_entryVariantsBuilt) {
+        m_entryVariants[row] = QVariant::fromValue(entry);
+    }
     entry->setParent(this);
     entry->m_playlist = this;
     entry->setTrackNumber(row + 1);
@@ -422,7 +434,11 @@ void PlaylistState::markRenumbered(int row, int fresh)
 
 void PlaylistState::announceStructureChanged()
 {
-    Q_EMIT entriesChanged(m_entryVariants);
+    // Building the list for nobody would cost a pass over every row.
+    static const QMetaMethod entriesSignal = QMetaMethod::fromSignal(&PlaylistState::entriesChanged);
+    if (isSignalConnected(entriesSignal)) {
+        Q_EMIT entriesChanged(entriesAsVariants());
+    }
     Q_EMIT countChanged(count());
 }
 
@@ -482,7 +498,9 @@ void PlaylistState::addEntry(int atIndex, QPointer<PlaylistEntry>&& entry)
     PlaylistEntry* playing = playingEntry();
     reserveFor(1);
     beginInsertRows(QModelIndex(), row, row);
-    m_entryVariants.insert(row, QVariant::fromValue(entry.data()));
+    if (m_entryVariantsBuilt) {
+        m_entryVariants.insert(row, QVariant::fromValue(entry.data()));
+    }
     m_entries.insert(row, entry);
     entry->setParent(this);
     entry->m_playlist = this;
@@ -511,7 +529,9 @@ void PlaylistState::addEntry(QPointer<PlaylistEntry>&& entry)
     reserveFor(1);
     beginInsertRows(QModelIndex(), row, row);
     m_entries.append(nullptr);
-    m_entryVariants.append(QVariant());
+    if (m_entryVariantsBuilt) {
+        m_entryVariants.append(QVariant());
+    }
     adopt(entry.data(), row);
     endInsertRows();
     announceStructureChanged();
@@ -551,7 +571,9 @@ int PlaylistState::insertBatch(PlaylistEntryList& list, int atIndex)
     beginInsertRows(QModelIndex(), first, first + added - 1);
     // One block move for the whole batch instead of one per entry.
     m_entries.insert(first, added, nullptr);
-    m_entryVariants.insert(first, added, QVariant());
+    if (m_entryVariantsBuilt) {
+        m_entryVariants.insert(first, added, QVariant());
+    }
     for (int offset = 0; offset < added; ++offset) {
         adopt(live.at(offset).data(), first + offset);
     }
@@ -627,7 +649,9 @@ bool PlaylistState::removeEntry(int row)
     }
     beginRemoveRows(QModelIndex(), row, row);
     const QPointer<PlaylistEntry> removed = m_entries.takeAt(row);
-    m_entryVariants.removeAt(row);
+    if (m_entryVariantsBuilt) {
+        m_entryVariants.removeAt(row);
+    }
     if (removed) {
         letGo(removed.data(), row);
         release(removed.data());
@@ -680,6 +704,7 @@ void PlaylistState::clearAll()
     // Fresh lists give the memory of a long playlist back.
     m_entries = PlaylistEntryList();
     m_entryVariants = QVariantList();
+    m_entryVariantsBuilt = false;
     if (m_history) {
         m_history->clearAll();
     }
@@ -751,9 +776,10 @@ void PlaylistState::copyToClone(PlaylistState* target) const
         const QPointer<PlaylistEntry> copy = entry->clone(target);
         copy->m_playlist = target;
         target->m_entries.append(copy);
-        target->m_entryVariants.append(QVariant::fromValue(copy.data()));
     }
     target->m_numberedRows = 0;
+    target->m_entryVariants = QVariantList();
+    target->m_entryVariantsBuilt = false;
     target->calculateOrderOfMagnitude(target->count());
 }
 

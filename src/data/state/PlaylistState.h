@@ -141,9 +141,12 @@ private:
     QPointer<PlaylistOptions> m_options;
     QPointer<PlayHistoryState> m_history;
     PlaylistEntryList m_entries;
-    // One QVariant holding the PlaylistEntry* of each row, kept in step with m_entries so that a
-    // change costs only the rows it touches rather than a rebuild of the whole list.
-    QVariantList m_entryVariants;
+    // One QVariant holding the PlaylistEntry* of each row, for the entries property: built when
+    // first read, then kept in step with m_entries so that a change costs only the rows it
+    // touches rather than a rebuild of the whole list. A playlist that nobody reads that way
+    // spares its memory.
+    mutable QVariantList m_entryVariants;
+    mutable bool m_entryVariantsBuilt = false;
     int m_selectedIndex = -1;
     int m_playingIndex = -1;
     int m_dropTargetRow = -1;
