@@ -85,10 +85,11 @@ PlaylistEntryList entriesForFile(const QUrl& fileUrl)
     return {};
 }
 
-PlaylistEntryList entriesForSessionEntry(const std::string& url)
+// The URL is the record's text as the discrimination reads it (QUrlUtils::fromString).
+PlaylistEntryList entriesForSessionEntry(const std::string& url, const QUrl& resolved)
 {
     try {
-        return fileDiscriminator().getPlaylistEntriesForFile(url);
+        return fileDiscriminator().getPlaylistEntriesForFile(resolved);
     } catch (...) {
         qCWarning(_logger_orlamo_data_state_PlaylistState)
             << "Skipping session playlist entry" << QString::fromStdString(url)
@@ -620,6 +621,9 @@ void PlaylistState::addFile(const QUrl& fileUrl)
 void PlaylistState::addFiles(int atIndex, const QList<QUrl>& fileUrls)
 {
     const std::optional<FileDiscriminator::Batch> batch = openBatch(fileUrls.size());
+    if (batch) {
+        fileDiscriminator().lookAhead(fileUrls);
+    }
     reserveFor(fileUrls.size());
     int row = std::clamp(atIndex, 0, count());
     for (const QUrl& fileUrl : fileUrls) {
@@ -725,8 +729,17 @@ void PlaylistState::loadSession(const session::Player& record)
     Q_EMIT optionsChanged(m_options.data());
     clearAll();
     const std::optional<FileDiscriminator::Batch> batch = openBatch(record.playlist().size());
+    QList<QUrl> urls;
+    urls.reserve(static_cast<qsizetype>(record.playlist().size()));
     for (const session::PlaylistEntry& item : record.playlist()) {
-        PlaylistEntryList list = entriesForSessionEntry(item.url());
+        urls << util::QUrlUtils::fromString(item.url());
+    }
+    if (batch) {
+        fileDiscriminator().lookAhead(urls);
+    }
+    qsizetype index = 0;
+    for (const session::PlaylistEntry& item : record.playlist()) {
+        PlaylistEntryList list = entriesForSessionEntry(item.url(), urls.at(index++));
         // The record keeps its loop count within 0..2147483647.
         const int loops = static_cast<int>(
             std::clamp<std::int64_t>(item.loops().value_or(0), 0, std::numeric_limits<int>::max()));
