@@ -71,7 +71,10 @@ int main(int argc, char** argv)
     std::unique_ptr<orlamo::Orlamo> app(orlamo::OrlamoBooter::createApp(argc, argv));
     int result = 0;
     {
-        MediaMetaScanner scanner;
+        // BENCH_SCANNER_JOBS tries other pool sizes.
+        const int jobs = qEnvironmentVariableIntValue("BENCH_SCANNER_JOBS");
+        MediaMetaScanner scanner(nullptr, MediaMetaScanner::DefaultJobTimeLimit,
+                                 jobs > 0 ? jobs : MediaMetaScanner::DefaultMaxConcurrentJobs);
         int failures = 0;
         QList<QUrl> urls;
         if (mode == QLatin1String("all")) {

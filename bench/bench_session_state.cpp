@@ -38,7 +38,7 @@ bool waitFor(const orlamo::state::OrlamoState* state, Signal signal)
     bool arrived = false;
     // Queued after the application object's own receiver, so it runs once that has run.
     QObject::connect(state, signal, &loop, [&] { arrived = true; loop.quit(); }, Qt::QueuedConnection);
-    QTimer::singleShot(600'000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
     loop.exec();
     return arrived;
 }

@@ -166,7 +166,7 @@ def session():
             "autoPlay": False, "loopForever": True, "muted": False, "name": f"Player {p + 1}",
             "playlist": [{"loops": i % 3, "url": f"media/clip-{p * 5000 + i}.mp4"} for i in range(5000)],
             "shuffle": p % 2 == 0, "volume": 0.5,
-            "window": {"aspectRatioMode": "Fit", "displayIndex": 0, "height": 0.5, "opacity": 1.0, "width": 0.5,
+            "window": {"aspectRatioMode": "Scale", "displayIndex": 0, "height": 0.5, "opacity": 1.0, "width": 0.5,
                        "x": 0.0, "y": 0.0},
         })
     with open(document, "w") as out:

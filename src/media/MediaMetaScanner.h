@@ -33,8 +33,10 @@ class MediaMetaScanner : public QObject
 public:
     // A job that has neither loaded nor failed by then fails.
     static constexpr std::chrono::milliseconds DefaultJobTimeLimit{30000};
-    // Jobs that run at once; each holds a media player with its decoding pipeline.
-    static constexpr int DefaultMaxConcurrentJobs = 8;
+    // Jobs that run at once. Each holds a media player whose decoding pipeline, with the memory of
+    // its threads, takes some 50 to 90 MiB while it loads; two at a time already answer 200 short
+    // clips in about a fifth of the time that reading them one after another with ffprobe takes.
+    static constexpr int DefaultMaxConcurrentJobs = 2;
     // How long destruction waits for the worker thread before leaving it behind.
     static constexpr std::chrono::milliseconds ShutdownTimeLimit{5000};
 
