@@ -4,7 +4,7 @@
 Usage: run.py <folder of the bench programs> <scratch folder> [figure group ...]
 
 Each of our operations is timed inside its program (bench/*.cpp); anchors are timed from here,
-wall clock around the process. Peak memory is the maximum resident set of the process (wait4).
+wall clock around the process. Peak memory is the maximum resident set of the process, as GNU time reports it.
 Medians of BENCH_RUNS runs (default 5; 3 for the gigabyte and the 200-clip figures).
 """
 
@@ -28,24 +28,31 @@ FAILED = []
 
 
 def measure(cmd, cwd=None, env=None):
-    """Runs a command; returns (wall seconds, peak resident KiB, stdout)."""
+    """Runs a command; returns (wall seconds, peak resident KiB, stdout).
+
+    The peak comes from GNU time, a small process of its own: the peak that wait4 reports for a
+    child of this script would include this script's memory at the fork.
+    """
     out_path = os.path.join(DATA, ".stdout")
     err_path = os.path.join(DATA, ".stderr")
+    rss_path = os.path.join(DATA, ".rss")
     full_env = dict(os.environ)
     full_env.update(env or {})
     with open(out_path, "wb") as out, open(err_path, "wb") as err:
         start = time.perf_counter()
-        process = subprocess.Popen(cmd, cwd=cwd, env=full_env, stdout=out, stderr=err)
-        _, status, usage = os.wait4(process.pid, 0)
+        process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", rss_path, *cmd], cwd=cwd, env=full_env,
+                                   stdout=out, stderr=err)
+        process.wait()
         wall = time.perf_counter() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
+    with open(rss_path) as rss_file:
+        peak = int(rss_file.read().split()[-1])
     with open(out_path, "rb") as out:
         text = out.read().decode(errors="replace")
     if process.returncode != 0:
         with open(err_path, "rb") as err:
             tail = err.read().decode(errors="replace")[-2000:]
         raise RuntimeError(f"{' '.join(cmd)} failed ({process.returncode}):\n{tail}")
-    return wall, usage.ru_maxrss, text
+    return wall, peak, text
 
 
 def figures(text):

@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-anchors=(mpv jq zip unzip python3 ffmpeg)
+# GNU time measures the peak memory of each run.
+anchors=(mpv jq zip unzip python3 ffmpeg time)
 missing=()
 for package in "${anchors[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
