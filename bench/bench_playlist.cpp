@@ -1,22 +1,24 @@
-// Times one playlist through its roads at 25,000, 50,000 and 100,000 entries: one batch, files in
-// one drop and one by one through the file discrimination, a batch inserted at the top, removal
-// of every entry (last first, the order in which a removal renumbers nothing) with the release of
-// the removed entries, clearing, saving to the player record and loading it back. Prints one line
-// per step and size, the best of three runs: entries, milliseconds, entries per second. Linear
-// growth shows as a rate that stays the same from size to size.
+// Times single-row edits of a long playlist next to QStandardItemModel doing the same in the same
+// run: one insert and one removal at the top, in the middle and at the end of a 100,000-entry
+// playlist (medians of many), and removing 1,000 and 10,000 entries one by one from the top
+// (medians of five), each with the release of the removed entries that the event loop then does.
+// A view is simulated as a QML list view would watch: the entries of the first 40 rows have a
+// receiver of their track number, so they are renumbered at once on every edit.
+//
+// Prints one JSON object with the figures in milliseconds.
+
+#include "BenchReport.h"
 
 #include "core/Orlamo.h"
 #include "core/OrlamoBooter.h"
-#include "data/session/Player.h"
 #include "data/state/PlaylistEntry.h"
 #include "data/state/PlaylistEntryList.h"
 #include "data/state/PlaylistState.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QTemporaryDir>
+#include <QStandardItemModel>
 #include <QUrl>
 
 #include <fmt/format.h>
@@ -24,8 +26,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <string>
-#include <utility>
 #include <vector>
 
 using orlamo::state::PlaylistEntry;
@@ -35,159 +35,159 @@ using orlamo::state::PlaylistState;
 namespace
 {
 
-struct Step
-{
-    std::string name;
-    int entries = 0;
-    double milliseconds = 0.0;
-};
+constexpr int Size = 100'000;
+constexpr int Visible = 40;
+constexpr int SingleEdits = 201;
+constexpr int Rounds = 5;
 
-// The files do not exist: the discrimination then decides by name alone, so the figures are those
-// of the playlist and not of the disk.
-QList<QUrl> mediaUrls(const QString& folder, int count)
+QUrl urlOf(int i)
 {
-    QList<QUrl> urls;
-    urls.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        urls << QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("media/clip-%1.mp4").arg(i)));
-    }
-    return urls;
+    return QUrl::fromLocalFile(QStringLiteral("/media/clips/clip-%1.mp4").arg(i));
 }
 
-PlaylistEntryList makeEntries(const QList<QUrl>& urls)
-{
-    PlaylistEntryList list;
-    list.reserve(urls.size());
-    for (const QUrl& url : urls) {
-        list << QPointer<PlaylistEntry>(new PlaylistEntry(nullptr, url, QString(), {}));
-    }
-    return list;
-}
-
+// What the event loop does after an edit: every posted event, the deferred deletions included.
 void releaseDeleted()
 {
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class Run
+double median(std::vector<double> values)
 {
-public:
-    std::vector<Step> steps;
-    bool ok = true;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
 
-    void time(const char* name, int entries, const std::function<void()>& step)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        steps.push_back({name, entries, double(timer.nsecsElapsed()) / 1e6});
-    }
+double milliseconds(const std::function<void()>& step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
 
-    void expect(bool condition, const char* what)
+struct Ours
+{
+    PlaylistState playlist;
+    int received = 0;
+
+    explicit Ours(int size)
     {
-        if (!condition) {
-            fmt::print(stderr, "unexpected result: {}\n", what);
-            ok = false;
+        PlaylistEntryList list;
+        list.reserve(size);
+        for (int i = 0; i < size; ++i) {
+            list << QPointer<PlaylistEntry>(new PlaylistEntry(nullptr, urlOf(i), QString(), {}));
         }
+        playlist.moveEntriesFrom(list);
+        for (int row = 0; row < Visible; ++row) {
+            QObject::connect(playlist.entries().at(row).data(), &PlaylistEntry::trackNumberChanged,
+                             [this](int) { ++received; });
+        }
+    }
+    void insert(int row) { playlist.addEntry(row, QPointer<PlaylistEntry>(new PlaylistEntry(nullptr, urlOf(-1), QString(), {}))); }
+    void remove(int row)
+    {
+        playlist.removeEntry(row);
+        releaseDeleted();
+    }
+    bool correct() const
+    {
+        const auto& entries = playlist.entries();
+        for (int row = 0; row < entries.size(); row += 997) {
+            if (entries.at(row)->trackNumber() != row + 1) {
+                return false;
+            }
+        }
+        return entries.isEmpty() || entries.last()->trackNumber() == entries.size();
     }
 };
 
-Run run(const QString& folder, int size)
+struct Anchor
 {
-    Run result;
-    const QList<QUrl> urls = mediaUrls(folder, size);
+    QStandardItemModel model;
 
+    explicit Anchor(int size)
     {
-        PlaylistState playlist;
-        PlaylistEntryList list = makeEntries(urls);
-        result.time("batch (append)", size, [&] { playlist.moveEntriesFrom(list); });
-        result.expect(playlist.count() == size, "batch");
-        PlaylistEntryList top = makeEntries(urls);
-        result.time("batch at the top", size, [&] { playlist.moveEntriesFrom(top, 0); });
-        result.expect(playlist.count() == 2 * size, "batch at the top");
-        result.time("clear (after the top)", 2 * size, [&] {
-            playlist.clearAll();
-            releaseDeleted();
-        });
-    }
-    {
-        PlaylistState playlist;
-        result.time("files (one drop)", size, [&] { playlist.addFiles(0, urls); });
-        result.expect(playlist.count() == size, "files (one drop)");
-    }
-    releaseDeleted();
-
-    PlaylistState playlist;
-    result.time("files (one by one)", size, [&] {
-        for (const QUrl& url : urls) {
-            playlist.addFile(url);
+        QList<QStandardItem*> items;
+        items.reserve(size);
+        for (int i = 0; i < size; ++i) {
+            items << new QStandardItem(urlOf(i).toString());
         }
-    });
-    result.expect(playlist.count() == size, "files (one by one)");
+        model.insertColumn(0, items);
+    }
+    void insert(int row) { model.insertRow(row, new QStandardItem(urlOf(-1).toString())); }
+    void remove(int row) { model.removeRow(row); }
+};
 
-    orlamo::session::Player record;
-    result.time("save to record", size, [&] { playlist.saveSession(&record); });
-    result.expect(record.playlist().size() == static_cast<std::size_t>(size), "save to record");
+template<typename Model>
+std::pair<double, double> singleEdits(Model& model, int row)
+{
+    std::vector<double> inserts;
+    std::vector<double> removals;
+    for (int i = 0; i < SingleEdits; ++i) {
+        inserts.push_back(milliseconds([&] { model.insert(row); }));
+        removals.push_back(milliseconds([&] { model.remove(row); }));
+    }
+    return {median(inserts), median(removals)};
+}
 
-    result.time("remove (last first)", size, [&] {
-        while (playlist.count() > 0) {
-            playlist.removeEntry(playlist.count() - 1);
-        }
-    });
-    result.time("release removed", size, [&] { releaseDeleted(); });
-
-    result.time("load from record", size, [&] { playlist.loadSession(record); });
-    result.expect(playlist.count() == size, "load from record");
-    result.time("clear", size, [&] {
-        playlist.clearAll();
-        releaseDeleted();
-    });
-    return result;
+template<typename Model>
+double removeFromTop(int count)
+{
+    std::vector<double> times;
+    for (int round = 0; round < Rounds; ++round) {
+        Model model(Size);
+        times.push_back(milliseconds([&] {
+            for (int i = 0; i < count; ++i) {
+                model.remove(0);
+            }
+        }));
+    }
+    return median(times);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    // The file discrimination is the application's; the program's logging configuration keeps its
-    // per-file debug lines quiet.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<orlamo::Orlamo> app(orlamo::OrlamoBooter::createApp(argc, argv));
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        return 1;
-    }
-    app->setWorkingDirectory(dir.path());
-
-    // Reads the MIME mapping once, so that it is not part of the figures.
+    int failures = 0;
+    double edits[2][3][2] = {};
     {
-        PlaylistState warmUp;
-        warmUp.addFile(QUrl::fromLocalFile(dir.filePath(QStringLiteral("warm-up.mp4"))));
-    }
-
-    constexpr int runs = 3;
-    for (const int size : {25'000, 50'000, 100'000}) {
-        std::vector<Step> best;
-        for (int i = 0; i < runs; ++i) {
-            Run result = run(dir.path(), size);
-            if (!result.ok) {
-                return 1;
-            }
-            if (best.empty()) {
-                best = std::move(result.steps);
-                continue;
-            }
-            for (std::size_t s = 0; s < best.size(); ++s) {
-                best[s].milliseconds = std::min(best[s].milliseconds, result.steps[s].milliseconds);
-            }
+        Ours ours(Size);
+        Anchor anchor(Size);
+        const int rows[3] = {0, Size / 2, Size};
+        for (int where = 0; where < 3; ++where) {
+            const auto [insert, removal] = singleEdits(ours, rows[where]);
+            edits[0][where][0] = insert;
+            edits[0][where][1] = removal;
+            const auto [anchorInsert, anchorRemoval] = singleEdits(anchor, rows[where]);
+            edits[1][where][0] = anchorInsert;
+            edits[1][where][1] = anchorRemoval;
         }
-        for (const Step& step : best) {
-            fmt::print("{:<24} {:>7} entries {:>10.1f} ms {:>12.0f} entries/s\n", step.name, step.entries,
-                       step.milliseconds, step.entries / (step.milliseconds / 1000.0));
+        if (!ours.correct() || ours.received == 0) {
+            fmt::print(stderr, "track numbers wrong after single edits\n");
+            ++failures;
         }
-        fmt::print("\n");
     }
-    return 0;
+    const double ours1k = removeFromTop<Ours>(1'000);
+    const double ours10k = removeFromTop<Ours>(10'000);
+    const double anchor1k = removeFromTop<Anchor>(1'000);
+    const double anchor10k = removeFromTop<Anchor>(10'000);
+    orlamo::bench::printFigures({
+        {"insert_top", edits[0][0][0]},    {"insert_top_anchor", edits[1][0][0]},
+        {"remove_top", edits[0][0][1]},    {"remove_top_anchor", edits[1][0][1]},
+        {"insert_middle", edits[0][1][0]}, {"insert_middle_anchor", edits[1][1][0]},
+        {"remove_middle", edits[0][1][1]}, {"remove_middle_anchor", edits[1][1][1]},
+        {"insert_end", edits[0][2][0]},    {"insert_end_anchor", edits[1][2][0]},
+        {"remove_end", edits[0][2][1]},    {"remove_end_anchor", edits[1][2][1]},
+        {"remove_1k", ours1k},             {"remove_1k_anchor", anchor1k},
+        {"remove_10k", ours10k},           {"remove_10k_anchor", anchor10k},
+    });
+    using namespace std::chrono_literals;
+    if (!app->shutdown(5s)) {
+        (void)app.release();
+    }
+    return failures == 0 ? 0 : 1;
 }

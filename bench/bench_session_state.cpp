@@ -1,121 +1,83 @@
-// Times a session going into the live state and back: 5,000 entries per player, at 5, 10 and 20
-// players, so that linear growth shows as a steady time per player. Load is OrlamoState::loadSession
-// (players built, every entry through the file discrimination), save is syncStateToSession (every
-// player, window, playlist and options written into a fresh record). Prints one line per size.
+// Times opening a session document of 20 players with 5,000 entries each into the live state and
+// saving it back, through the roads that File > Open and File > Save As take: the request from
+// the application state, reading and parsing the file, checking the records, building every
+// player and entry (each file classified with a look at the disk), and back: the state written
+// into the record, the JSON text made and the file written. bench/run.py times jq reading,
+// pretty-printing and writing the same file as the anchor.
+//
+// Usage: bench_session_state <session.orlamo> <saved.orlamo> <expected entries>
+
+#include "BenchReport.h"
 
 #include "core/Orlamo.h"
 #include "core/OrlamoBooter.h"
-#include "data/session/Player.h"
-#include "data/session/PlaylistEntry.h"
-#include "data/session/Session.h"
 #include "data/state/OrlamoState.h"
+#include "data/state/PlayerState.h"
+#include "data/state/PlayersListState.h"
+#include "data/state/PlaylistState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QTemporaryDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <chrono>
-#include <limits>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace
 {
 
-constexpr int EntriesPerPlayer = 5'000;
-
-// The media files do not exist: the discrimination then decides by name alone, so the figures are
-// those of the state and not of the disk.
-orlamo::session::Session makeSession(int players)
+// Runs the event loop until the signal has come and the requests it queued are done.
+template<typename Signal>
+bool waitFor(const orlamo::state::OrlamoState* state, Signal signal)
 {
-    std::vector<orlamo::session::PlaylistEntry> entries;
-    entries.reserve(EntriesPerPlayer);
-    for (int i = 0; i < EntriesPerPlayer; ++i) {
-        orlamo::session::PlaylistEntry entry;
-        entry.url(fmt::format("media/clip-{}.mp4", i));
-        entry.loops(i % 3);
-        entries.push_back(entry);
-    }
-    std::vector<orlamo::session::Player> records;
-    for (int p = 0; p < players; ++p) {
-        orlamo::session::Player record;
-        record.name(fmt::format("Player {}", p + 1));
-        record.playlist(entries);
-        record.shuffle(p % 2 == 0);
-        records.push_back(record);
-    }
-    orlamo::session::Session session;
-    session.players(records);
-    session.globalVolume(0.5);
-    return session;
-}
-
-std::size_t entryCount(const orlamo::session::Session& session)
-{
-    std::size_t count = 0;
-    for (const orlamo::session::Player& player : session.players()) {
-        count += player.playlist().size();
-    }
-    return count;
-}
-
-void releaseDeleted()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QEventLoop loop;
+    bool arrived = false;
+    // Queued after the application object's own receiver, so it runs once that has run.
+    QObject::connect(state, signal, &loop, [&] { arrived = true; loop.quit(); }, Qt::QueuedConnection);
+    QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return arrived;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc < 4) {
+        fmt::print(stderr, "usage: bench_session_state <session.orlamo> <saved.orlamo> <expected entries>\n");
+        return 2;
     }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QUrl source = QUrl::fromLocalFile(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath());
+    const QUrl target = QUrl::fromLocalFile(QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath());
+    const int expected = std::atoi(argv[3]);
     orlamo::Orlamo* app = orlamo::OrlamoBooter::createApp(argc, argv);
     int result = 0;
     {
-        QTemporaryDir dir;
-        if (!dir.isValid()) {
-            return 1;
-        }
-        app->setWorkingDirectory(dir.path());
         auto state = std::make_unique<orlamo::state::OrlamoState>();
+        QElapsedTimer timer;
+        timer.start();
+        state->openSession(source);
+        const bool opened = waitFor(state.get(), &orlamo::state::OrlamoState::sessionLoaded);
+        const double open = double(timer.nsecsElapsed()) / 1e9;
 
-        // Reads the MIME mapping once, so that it is not part of the figures.
-        state->loadSession(makeSession(1));
-
-        constexpr int runs = 3;
-        for (const int players : {5, 10, 20}) {
-            const orlamo::session::Session session = makeSession(players);
-            double bestLoad = std::numeric_limits<double>::max();
-            double bestSave = std::numeric_limits<double>::max();
-            for (int run = 0; run < runs; ++run) {
-                releaseDeleted();
-                QElapsedTimer timer;
-                timer.start();
-                state->loadSession(session);
-                bestLoad = std::min(bestLoad, double(timer.nsecsElapsed()) / 1e6);
-
-                orlamo::session::Session saved;
-                timer.restart();
-                state->syncStateToSession(&saved);
-                bestSave = std::min(bestSave, double(timer.nsecsElapsed()) / 1e6);
-                if (entryCount(saved) != entryCount(session)) {
-                    fmt::print(stderr, "expected {} entries back, got {}\n", entryCount(session), entryCount(saved));
-                    result = 1;
-                }
-            }
-            fmt::print("{} players, {} entries: load {:.1f} ms, save {:.1f} ms ({:.2f} / {:.2f} ms per player)\n",
-                       players, players * EntriesPerPlayer, bestLoad, bestSave, bestLoad / players,
-                       bestSave / players);
+        int entries = 0;
+        for (const auto& player : state->players()->players()) {
+            entries += player->playlist()->count();
         }
-        state.reset();
-        releaseDeleted();
+        timer.restart();
+        state->saveSessionAs(target);
+        const bool saved = waitFor(state.get(), &orlamo::state::OrlamoState::saveSessionComplete);
+        const double save = double(timer.nsecsElapsed()) / 1e9;
+        if (!opened || !saved || entries != expected || QFileInfo(target.toLocalFile()).size() == 0) {
+            fmt::print(stderr, "open {} save {}: {} of {} entries\n", opened, saved, entries, expected);
+            result = 1;
+        }
+        orlamo::bench::printFigures({{"open", open}, {"save", save}, {"entries", entries}});
     }
     using namespace std::chrono_literals;
     if (app->shutdown(5s)) {

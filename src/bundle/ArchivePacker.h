@@ -31,8 +31,9 @@ public:
     using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
 
     // Media are read in chunks of this size, into two buffers in turn: one is read and checked
-    // while the other is still being written.
-    static constexpr qint64 CopyBufferSize = 8388608;
+    // while the other is still being written. Small enough that a chunk is still in the
+    // processor's cache when it is checked and written; larger chunks made the copy slower.
+    static constexpr qint64 CopyBufferSize = 524288;
     static constexpr int EntryPermissions = 0666;
     inline static const QString SessionEntryName = StringUtil::safeStaticString("Session.orlamo");
     // Names the part of the bundle that a failed final close could not write.

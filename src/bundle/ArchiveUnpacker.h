@@ -23,7 +23,9 @@ class ArchiveUnpacker
 public:
     using ProgressCallback = std::function<void(qint64 bytesRead, qint64 total)>;
 
-    static constexpr qint64 ReadBufferSize = 33554432;
+    // Small enough to stay in the processor's cache from the read to the write; a 32 MiB buffer
+    // made extraction more than twice as slow.
+    static constexpr qint64 ReadBufferSize = 1048576;
     // Extraction stops rather than leave less than this free on the target's file system.
     static constexpr qint64 MinimumFreeSpace = 64LL * 1024 * 1024;
 

@@ -7,10 +7,14 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace orlamo
 {
@@ -56,6 +60,7 @@ void FileDiscriminator::closeBatch()
 {
     if (--m_batchDepth == 0) {
         m_globIndex.reset();
+        m_lookedAhead = QHash<QString, bool>();
     }
 }
 
@@ -91,16 +96,58 @@ void FileDiscriminator::loadConfigIfAbsent()
     }
 }
 
+void FileDiscriminator::lookAhead(const QList<QUrl>& fileUrls)
+{
+    if (!m_globIndex) {
+        return;
+    }
+    QStringList paths;
+    paths.reserve(fileUrls.size());
+    for (const QUrl& url : fileUrls) {
+        if (url.isLocalFile()) {
+            paths << url.toLocalFile();
+        }
+    }
+    // The looks at the disk are most of a lookup's time, and each waits on the file system.
+    constexpr qsizetype FilesPerThread = 256;
+    const qsizetype threads = std::clamp<qsizetype>(paths.size() / FilesPerThread, 1, 8);
+    std::vector<char> answers(static_cast<std::size_t>(paths.size()));
+    {
+        std::vector<std::jthread> workers;
+        for (qsizetype t = 1; t < threads; ++t) {
+            workers.emplace_back([&paths, &answers, t, threads] {
+                for (qsizetype i = t; i < paths.size(); i += threads) {
+                    answers[static_cast<std::size_t>(i)] = isRegularOrMissing(paths.at(i));
+                }
+            });
+        }
+        for (qsizetype i = 0; i < paths.size(); i += threads) {
+            answers[static_cast<std::size_t>(i)] = isRegularOrMissing(paths.at(i));
+        }
+    }
+    m_lookedAhead.reserve(m_lookedAhead.size() + paths.size());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        m_lookedAhead.insert(paths.at(i), answers[static_cast<std::size_t>(i)] != 0);
+    }
+}
+
+bool FileDiscriminator::isRegularOrMissing(const QString& path)
+{
+    // One look at the disk: the type check fills in the existence as well.
+    const QFileInfo info(path);
+    return info.isFile() || !info.exists();
+}
+
 QMimeType FileDiscriminator::mimeTypeForFile(const QUrl& fileUrl) const
 {
     const QString path = fileUrl.toLocalFile();
     if (m_globIndex && !path.isEmpty()) {
         // The database tells directories and other special files by their kind, and only regular
         // and missing files by name (and by contents where the name is not decisive).
-        // One look at the disk: the type check fills in the existence as well.
-        const QFileInfo info(path);
-        if (info.isFile() || !info.exists()) {
-            if (std::optional<QMimeType> byName = m_globIndex->mimeTypeForFileName(info.fileName())) {
+        const auto ahead = m_lookedAhead.constFind(path);
+        if (ahead != m_lookedAhead.cend() ? ahead.value() : isRegularOrMissing(path)) {
+            const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
+            if (std::optional<QMimeType> byName = m_globIndex->mimeTypeForFileName(fileName)) {
                 return *byName;
             }
         }

@@ -6,6 +6,7 @@
 #include "loaders/FileDiscriminatorMimeMapping.h"
 #include "loaders/MimeGlobIndex.h"
 
+#include <QHash>
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QString>
@@ -65,11 +66,17 @@ public:
 
     void registerLoader(const QString& mimeType, const PlaylistLoader* loader);
 
+    // Inside a batch that uses the name-pattern index: looks at the disk for all these local
+    // files at once, on several threads, so that the lookups of the batch that follow find the
+    // answers ready. Outside such a batch it does nothing.
+    void lookAhead(const QList<QUrl>& fileUrls);
+
     void loadConfig();
 
 private:
     void loadConfigIfAbsent();
     QMimeType mimeTypeForFile(const QUrl& fileUrl) const;
+    static bool isRegularOrMissing(const QString& path);
     void openBatch(qsizetype files);
     void closeBatch();
 
@@ -80,6 +87,8 @@ private:
     QString m_mappingPath;
     int m_batchDepth = 0;
     std::unique_ptr<MimeGlobIndex> m_globIndex;
+    // For the files looked at ahead in this batch: whether each is a regular or a missing file.
+    QHash<QString, bool> m_lookedAhead;
 };
 
 } // namespace orlamo

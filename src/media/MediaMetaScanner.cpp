@@ -12,10 +12,10 @@ Q_LOGGING_CATEGORY(_logger_orlamo_media_MediaMetaScanner, "orlamo.media.MediaMet
 namespace media
 {
 
-MediaMetaScanner::MediaMetaScanner(QObject* parent, std::chrono::milliseconds jobTimeLimit)
+MediaMetaScanner::MediaMetaScanner(QObject* parent, std::chrono::milliseconds jobTimeLimit, int maxConcurrentJobs)
     : QObject(parent)
     , m_thread(std::make_unique<QThread>())
-    , m_worker(new MediaMetaScannerWorker(jobTimeLimit))
+    , m_worker(new MediaMetaScannerWorker(jobTimeLimit, maxConcurrentJobs))
 {
     qRegisterMetaType<MediaMetaScannerQuery>();
     qRegisterMetaType<QMediaMetaData>();
@@ -49,7 +49,12 @@ MediaMetaScanner::~MediaMetaScanner()
             << "Worker thread did not stop within" << ShutdownTimeLimit.count() << "ms; leaving it behind";
         disconnect(m_worker.data(), nullptr, this, nullptr);
         (void)m_thread.release();
+        return;
     }
+    // At the program's end the engine, and so this scanner, goes after the application object;
+    // the ended thread then no longer delivers its last deferred deletion. The thread is over, so
+    // the worker, with its unfinished jobs, goes here.
+    delete m_worker.data();
 }
 
 MediaMetaScannerQuery MediaMetaScanner::getNewFileMetadataQuery(const QUrl& fileUrl) const

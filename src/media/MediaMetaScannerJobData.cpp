@@ -27,8 +27,8 @@ MediaMetaScannerJobData::MediaMetaScannerJobData(QObject* parent, MediaMetaScann
     connect(&m_deadline, &QTimer::timeout, this, [this] {
         reportFailed(QMediaPlayer::ResourceError, QStringLiteral("Timed out while loading the file's metadata"));
     });
-    m_titleGrace.setSingleShot(true);
-    connect(&m_titleGrace, &QTimer::timeout, this, &MediaMetaScannerJobData::reportLoaded);
+    m_settled.setSingleShot(true);
+    connect(&m_settled, &QTimer::timeout, this, &MediaMetaScannerJobData::reportLoaded);
 }
 
 void MediaMetaScannerJobData::runJob()
@@ -58,13 +58,16 @@ void MediaMetaScannerJobData::onMediaStatusChanged(QMediaPlayer::MediaStatus sta
         reportLoaded();
         return;
     }
-    // Tags can still come in after the file has loaded; give the title a moment.
+    // Tags found while loading can still be on their way; answer once those have come in and
+    // nothing more changes, at once when a title arrives.
     m_metaDataConnection = connect(m_player.data(), &QMediaPlayer::metaDataChanged, this, [this] {
         if (hasTitle()) {
             reportLoaded();
+        } else {
+            m_settled.start(0);
         }
     });
-    m_titleGrace.start(TitleGraceTime);
+    m_settled.start(0);
 }
 
 void MediaMetaScannerJobData::onErrorOccurred(QMediaPlayer::Error error, const QString& errorString)
@@ -84,7 +87,7 @@ void MediaMetaScannerJobData::disconnectPlayer()
     QObject::disconnect(m_errorConnection);
     QObject::disconnect(m_metaDataConnection);
     m_deadline.stop();
-    m_titleGrace.stop();
+    m_settled.stop();
 }
 
 void MediaMetaScannerJobData::reportLoaded()

@@ -20,9 +20,6 @@ class MediaMetaScannerJobData : public QObject
     Q_OBJECT
 
 public:
-    // After the file has loaded, how long a missing title may still arrive.
-    static constexpr std::chrono::milliseconds TitleGraceTime{100};
-
     MediaMetaScannerJobData(QObject* parent, MediaMetaScannerQuery query, std::chrono::milliseconds timeLimit);
 
     void runJob();
@@ -49,7 +46,8 @@ private:
     QMetaObject::Connection m_metaDataConnection;
     std::chrono::milliseconds m_timeLimit;
     QTimer m_deadline;
-    QTimer m_titleGrace;
+    // Fires once the metadata has stopped changing: after the updates already on their way.
+    QTimer m_settled;
     bool m_reported = false;
 };
 

@@ -50,11 +50,50 @@ bool isPlainPath(const QString& text)
     return !text.isEmpty() && !text.contains(u':') && !text.front().isSpace() && !text.back().isSpace();
 }
 
+// A relative path made of plain names only: no ".", "..", empty segment or backslash, so that
+// joining it to a clean folder gives a clean path without QDir's cleaning.
+bool isCleanRelativePath(QStringView path)
+{
+    if (path.isEmpty() || path.front() == u'/' || path.back() == u'/' || path.contains(u'\\')) {
+        return false;
+    }
+    for (const QStringView segment : path.tokenize(u'/')) {
+        if (segment.isEmpty() || segment == u"." || segment == u"..") {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The working directory as the prefix of the files under it ("/work/"), when it is an absolute,
+// clean path other than the root; empty otherwise. The answer for the last folder asked about is
+// kept, since thousands of entries ask about the same one.
+QString cleanFolderPrefix(const QString& directory)
+{
+    thread_local QString lastDirectory;
+    thread_local QString lastPrefix;
+    if (directory != lastDirectory || lastDirectory.isNull()) {
+        const bool clean = QDir::isAbsolutePath(directory) && QDir::cleanPath(directory) == directory
+                           && !QDir(directory).isRoot();
+        lastDirectory = directory;
+        lastPrefix = clean ? directory + u'/' : QString();
+    }
+    return lastPrefix;
+}
+
 } // namespace
 
 QUrl QUrlUtils::fromString(const QString& text)
 {
     const QString directory = workingDirectory();
+    // The same join as below without QDir and QFileInfo, which cost more than the rest of the
+    // lookup of a session entry.
+    if (isPlainPath(text) && isCleanRelativePath(text)) {
+        const QString prefix = cleanFolderPrefix(directory);
+        if (!prefix.isEmpty()) {
+            return QUrl::fromLocalFile(prefix + text);
+        }
+    }
     // The full resolution looks for an existing file first, because that decides between the
     // readings of text that could also be a URL, and between the cleaned and the given form of an
     // absolute path. A plain relative path is the file under the working directory either way, and
@@ -90,7 +129,14 @@ QString QUrlUtils::toFriendlyString(const QUrl& url)
     if (QDir::isRelativePath(path)) {
         return path;
     }
-    const QDir directory(workingDirectory());
+    const QString folder = workingDirectory();
+    // A clean path below a clean folder is the rest of the path, as QDir would work it out.
+    const QString prefix = cleanFolderPrefix(folder);
+    if (!prefix.isEmpty() && path.startsWith(prefix, Qt::CaseSensitive)
+        && isCleanRelativePath(QStringView(path).mid(prefix.size()))) {
+        return path.mid(prefix.size());
+    }
+    const QDir directory(folder);
     if (!directory.isRoot() && path.startsWith(directory.absolutePath(), Qt::CaseSensitive)) {
         return directory.relativeFilePath(path);
     }

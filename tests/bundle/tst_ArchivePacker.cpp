@@ -341,10 +341,12 @@ private Q_SLOTS:
         QTest::newRow("no players") << QList<qint64>{-1} << QList<qint64>{0};
         QTest::newRow("empty playlist") << QList<qint64>{} << QList<qint64>{0};
         QTest::newRow("small file") << QList<qint64>{1000} << QList<qint64>{0, 1000};
-        QTest::newRow("exactly one buffer") << QList<qint64>{8 * MiB} << QList<qint64>{0, 8 * MiB};
+        constexpr qint64 buffer = ArchivePacker::CopyBufferSize;
+        QTest::newRow("exactly one buffer") << QList<qint64>{buffer} << QList<qint64>{0, buffer};
         QTest::newRow("buffer and a half, empty file")
-            << QList<qint64>{12 * MiB, 0} << QList<qint64>{0, 8 * MiB, 12 * MiB};
-        QTest::newRow("two files") << QList<qint64>{3, 17 * MiB} << QList<qint64>{0, 3, 3 + 8 * MiB, 3 + 16 * MiB, 3 + 17 * MiB};
+            << QList<qint64>{buffer + buffer / 2, 0} << QList<qint64>{0, buffer, buffer + buffer / 2};
+        QTest::newRow("two files") << QList<qint64>{3, 2 * buffer + buffer / 8}
+                                   << QList<qint64>{0, 3, 3 + buffer, 3 + 2 * buffer, 3 + 2 * buffer + buffer / 8};
     }
 
     void progressSequences()

@@ -199,8 +199,9 @@ private Q_SLOTS:
         QTest::addColumn<QList<qint64>>("expectedSteps");
         // -1 stands for the bundle's size.
         QTest::newRow("smaller than the buffer") << qint64(1000) << QList<qint64>{0, -1};
-        QTest::newRow("larger than the buffer") << 40 * MiB << QList<qint64>{0, 32 * MiB, -1};
-        QTest::newRow("larger than two buffers") << 70 * MiB << QList<qint64>{0, 32 * MiB, 64 * MiB, -1};
+        constexpr qint64 buffer = ArchiveUnpacker::ReadBufferSize;
+        QTest::newRow("larger than the buffer") << buffer + buffer / 4 << QList<qint64>{0, buffer, -1};
+        QTest::newRow("larger than two buffers") << 2 * buffer + buffer / 5 << QList<qint64>{0, buffer, 2 * buffer, -1};
     }
 
     void progressCountsBytesReadInBufferSizedSteps()

@@ -125,18 +125,18 @@ private Q_SLOTS:
         }
     }
 
-    // Each file alone and inside a batch large enough for the name-pattern index: the same
-    // answers and messages on both roads.
+    // Each file alone, inside a batch large enough for the name-pattern index, and in such a batch
+    // after a look at the disk ahead of time: the same answers and messages on every road.
     void shippedMapping_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<EntryLoadType>("loadType");
         QTest::addColumn<QString>("mimeType");
-        QTest::addColumn<bool>("batch");
-        for (const bool batch : {false, true}) {
-            const auto row = [batch](const char* tag, const char* name, EntryLoadType loadType, const char* mimeType) {
-                QTest::addRow("%s%s", tag, batch ? ", in a batch" : "")
-                    << QString::fromUtf8(name) << loadType << QString::fromUtf8(mimeType) << batch;
+        QTest::addColumn<int>("road"); // 0 alone, 1 in a batch, 2 in a batch, looked at ahead
+        for (const int road : {0, 1, 2}) {
+            const auto row = [road](const char* tag, const char* name, EntryLoadType loadType, const char* mimeType) {
+                QTest::addRow("%s%s", tag, road == 0 ? "" : road == 1 ? ", in a batch" : ", looked at ahead")
+                    << QString::fromUtf8(name) << loadType << QString::fromUtf8(mimeType) << road;
             };
             row("mp4", "holiday.final.mp4", EntryLoadType::Direct, "video/mp4");
             row("mpeg", "a.mpg", EntryLoadType::Direct, "video/mpeg");
@@ -168,14 +168,23 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(EntryLoadType, loadType);
         QFETCH(QString, mimeType);
-        QFETCH(bool, batch);
+        QFETCH(int, road);
         FileDiscriminator discriminator;
         std::optional<FileDiscriminator::Batch> open;
-        if (batch) {
+        if (road > 0) {
             open.emplace(discriminator, FileDiscriminator::IndexedBatchMinimum);
         }
-        LogCapture log;
         const QUrl fileUrl = QUrl::fromLocalFile(QFileInfo(QDir(m_dir.path()), name).filePath());
+        if (road == 2) {
+            // Among many others, as a session's playlist would ask.
+            QList<QUrl> many;
+            for (int i = 0; i < 3000; ++i) {
+                many << QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("other-%1.mp4").arg(i)));
+            }
+            many.insert(1234, fileUrl);
+            discriminator.lookAhead(many);
+        }
+        LogCapture log;
         QCOMPARE(discriminator.getLoadTypeForFile(fileUrl), loadType);
         if (loadType == EntryLoadType::Unsupported) {
             QCOMPARE(messagesOf(log),

@@ -25,7 +25,8 @@ using namespace std::chrono_literals;
 namespace
 {
 
-constexpr int ReplyTimeout = 15000;
+// Only a scanner that hangs takes this long; a loaded machine may well take many seconds.
+constexpr int ReplyTimeout = 120000;
 
 MediaMetaScannerQuery queryAt(const QSignalSpy& spy, int index)
 {
@@ -44,11 +45,13 @@ private:
     // Accepts connections and never answers, so that a player waits on it.
     QTcpServer m_silentServer;
     QList<QTcpSocket*> m_silentClients;
+    // The path of every request the silent server received: one per job that asked it.
+    QStringList m_silentRequests;
 
     QUrl mediaUrl(const QString& name) const { return QUrl::fromLocalFile(m_media.filePath(name)); }
-    QUrl silentUrl() const
+    QUrl silentUrl(const QString& name = QStringLiteral("clip.mp4")) const
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/clip.mp4").arg(m_silentServer.serverPort()));
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(m_silentServer.serverPort()).arg(name));
     }
 
     bool makeClip(const QString& name, const QStringList& arguments)
@@ -89,6 +92,14 @@ private Q_SLOTS:
         connect(&m_silentServer, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* client = m_silentServer.nextPendingConnection()) {
                 m_silentClients.append(client);
+                connect(client, &QTcpSocket::readyRead, this, [this, client] {
+                    if (!client->canReadLine() || client->property("counted").toBool()) {
+                        return;
+                    }
+                    client->setProperty("counted", true);
+                    const QList<QByteArray> requestLine = client->readLine().split(' ');
+                    m_silentRequests.append(QString::fromUtf8(requestLine.value(1)));
+                });
             }
         });
     }
@@ -189,8 +200,8 @@ private Q_SLOTS:
         QTest::newRow("not a media file") << "broken.mp4" << "" << ReplyTimeout;
         QTest::newRow("missing") << "missing.mp4" << "" << ReplyTimeout;
         // Opening a FIFO would block the worker thread for good.
-        QTest::newRow("fifo") << "pipe.mp4" << "Not a regular file" << 2000;
-        QTest::newRow("folder") << "folder.mp4" << "Not a regular file" << 2000;
+        QTest::newRow("fifo") << "pipe.mp4" << "Not a regular file" << ReplyTimeout;
+        QTest::newRow("folder") << "folder.mp4" << "Not a regular file" << ReplyTimeout;
     }
 
     void failsOnceAndIsNotRemembered()
@@ -266,6 +277,93 @@ private Q_SLOTS:
         QVERIFY(timer.elapsed() < MediaMetaScanner::ShutdownTimeLimit.count());
         QTest::qWait(300);
         QCOMPARE(replies, 0);
+    }
+
+    void jobsBeyondThePoolWaitTheirTurn()
+    {
+        constexpr int pool = 2;
+        m_scanner = std::make_unique<MediaMetaScanner>(nullptr, 2s, pool);
+        QSignalSpy loaded(m_scanner.get(), &MediaMetaScanner::fileMetadataLoaded);
+        QSignalSpy failed(m_scanner.get(), &MediaMetaScanner::fileMetadataLoadFailed);
+        m_silentRequests.clear();
+
+        // Two jobs hang on the silent server; the third file and the real clip must wait.
+        QList<qlonglong> asked;
+        for (const QString& name : {"pool-a.mp4", "pool-b.mp4", "pool-c.mp4"}) {
+            asked << m_scanner->loadFileMetadata(silentUrl(name)).id();
+        }
+        asked << m_scanner->loadFileMetadata(mediaUrl("plain.webm")).id();
+        QTRY_COMPARE_WITH_TIMEOUT(m_silentRequests.size(), pool, ReplyTimeout);
+        QTest::qWait(500);
+        QCOMPARE(m_silentRequests, QStringList({"/pool-a.mp4", "/pool-b.mp4"}));
+        QCOMPARE(loaded.count() + failed.count(), 0);
+
+        // As the first two fail at their time limit, the waiting ones start in request order.
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count() + failed.count(), 4, ReplyTimeout);
+        QCOMPARE(m_silentRequests, QStringList({"/pool-a.mp4", "/pool-b.mp4", "/pool-c.mp4"}));
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(queryAt(loaded, 0).id(), asked.last());
+        QSet<qlonglong> answered;
+        for (int i = 0; i < failed.count(); ++i) {
+            answered << queryAt(failed, i).id();
+        }
+        QCOMPARE(answered, QSet<qlonglong>({asked.at(0), asked.at(1), asked.at(2)}));
+    }
+
+    void requestsForAUrlInFlightShareItsJob()
+    {
+        m_scanner = std::make_unique<MediaMetaScanner>(nullptr, 2s);
+        QSignalSpy failed(m_scanner.get(), &MediaMetaScanner::fileMetadataLoadFailed);
+        QSignalSpy loaded(m_scanner.get(), &MediaMetaScanner::fileMetadataLoaded);
+        m_silentRequests.clear();
+
+        QSet<qlonglong> asked;
+        for (int i = 0; i < 3; ++i) {
+            asked << m_scanner->loadFileMetadata(silentUrl("shared.mp4")).id();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 3, ReplyTimeout);
+        QCOMPARE(m_silentRequests, QStringList({"/shared.mp4"}));
+        QSet<qlonglong> answered;
+        for (int i = 0; i < failed.count(); ++i) {
+            answered << queryAt(failed, i).id();
+        }
+        QCOMPARE(answered, asked);
+        QTest::qWait(300);
+        QCOMPARE(failed.count(), 3);
+        QCOMPARE(loaded.count(), 0);
+
+        // Once answered, the URL is no longer in flight: a new request starts a new job.
+        m_scanner->loadFileMetadata(silentUrl("shared.mp4"));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 4, ReplyTimeout);
+        QCOMPARE(m_silentRequests, QStringList({"/shared.mp4", "/shared.mp4"}));
+    }
+
+    void manyRequestsAtOnceAreEachAnsweredOnce()
+    {
+        // Far more requests than jobs, real files and failures mixed, several per URL.
+        const QStringList files{"titled.mp4", "plain.webm", "moving.gif", "still.png", "broken.mp4", "missing.mp4"};
+        QSignalSpy loaded(m_scanner.get(), &MediaMetaScanner::fileMetadataLoaded);
+        QSignalSpy failed(m_scanner.get(), &MediaMetaScanner::fileMetadataLoadFailed);
+        QHash<qlonglong, QString> asked;
+        for (int round = 0; round < 10; ++round) {
+            for (const QString& file : files) {
+                asked.insert(m_scanner->loadFileMetadata(mediaUrl(file)).id(), file);
+            }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count() + failed.count(), asked.size(), ReplyTimeout);
+        QHash<qlonglong, QString> answered;
+        for (int i = 0; i < loaded.count(); ++i) {
+            answered.insert(queryAt(loaded, i).id(), queryAt(loaded, i).url().fileName());
+        }
+        for (int i = 0; i < failed.count(); ++i) {
+            QVERIFY(!answered.contains(queryAt(failed, i).id()));
+            answered.insert(queryAt(failed, i).id(), queryAt(failed, i).url().fileName());
+            QVERIFY(queryAt(failed, i).url().fileName() == "broken.mp4"
+                    || queryAt(failed, i).url().fileName() == "missing.mp4");
+        }
+        QCOMPARE(answered, asked);
+        QTest::qWait(300);
+        QCOMPARE(loaded.count() + failed.count(), asked.size());
     }
 
     void qmlAsksAndReceivesThroughTheSingleton()

@@ -114,6 +114,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("under the working directory")
             << QStringLiteral("/work") << QUrl::fromLocalFile(QStringLiteral("/work/media/a.mp4")) << QStringLiteral("media/a.mp4");
+        QTest::newRow("deeper under the working directory")
+            << QStringLiteral("/work") << QUrl::fromLocalFile(QStringLiteral("/work/media/sub/a b.mp4"))
+            << QStringLiteral("media/sub/a b.mp4");
+        QTest::newRow("working directory given with a trailing slash")
+            << QStringLiteral("/work/") << QUrl::fromLocalFile(QStringLiteral("/work/media/a.mp4")) << QStringLiteral("media/a.mp4");
+        QTest::newRow("dot-dot under the working directory")
+            << QStringLiteral("/work") << QUrl::fromLocalFile(QStringLiteral("/work/media/../a.mp4"))
+            << QDir(QStringLiteral("/work")).relativeFilePath(QStringLiteral("/work/media/../a.mp4"));
         QTest::newRow("root working directory")
             << QStringLiteral("/") << QUrl::fromLocalFile(QStringLiteral("/work/media/a.mp4")) << QStringLiteral("/work/media/a.mp4");
         QTest::newRow("elsewhere") << QStringLiteral("/work") << QUrl::fromLocalFile(QStringLiteral("/other/a.mp4"))

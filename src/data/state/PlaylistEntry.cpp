@@ -3,6 +3,7 @@
 #include "core/QStringFormatter.h"
 #include "data/state/CheckConstraint.h"
 #include "data/state/PlaylistEntryData.h"
+#include "data/state/PlaylistState.h"
 #include "ui/constants/PlaylistMetadata.h"
 #include "util/JsonUtils.h"
 
@@ -15,7 +16,6 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <chrono>
 #include <memory>
 #include <utility>
@@ -103,7 +103,6 @@ PlaylistEntry::PlaylistEntry(QObject* parent, int trackNumber, QUrl url, QString
 {
     registerEntryMetaTypes();
     applyDisplayNameRule();
-    connectInternals();
 }
 
 PlaylistEntry::PlaylistEntry(QObject* parent, QUrl url, QString displayName, QVariantMap metadata)
@@ -113,31 +112,22 @@ PlaylistEntry::PlaylistEntry(QObject* parent, QUrl url, QString displayName, QVa
 
 PlaylistEntry::~PlaylistEntry() = default;
 
-void PlaylistEntry::connectInternals()
+void PlaylistEntry::connectNotify(const QMetaMethod& signal)
 {
-    // The derived texts refresh before any receiver connected later (the QML bindings) runs.
-    // These are the connections that the signature texts make, by method index, with the indexes
-    // looked up once: a playlist builds its entries by the thousand, and parsing the signature
-    // texts for every one of them was most of the cost of making an entry.
-    static const std::array<std::pair<int, int>, 7> wiring = [] {
-        const QMetaObject& meta = staticMetaObject;
-        const auto signal = [&meta](const char* signature) { return meta.indexOfSignal(signature); };
-        const auto slot = [&meta](const char* signature) { return meta.indexOfSlot(signature); };
-        const int clearJson = slot("clearJsonData()");
-        return std::array<std::pair<int, int>, 7>{{
-            {signal("metadataChanged(QVariantMap)"), slot("onMetadataChanged(QVariantMap)")},
-            {signal("urlChanged(QUrl)"), slot("onUrlChanged(QUrl)")},
-            {signal("trackNumberChanged(int)"), clearJson},
-            {signal("urlChanged(QUrl)"), clearJson},
-            {signal("displayNameChanged(QString)"), clearJson},
-            {signal("loopsChanged(int)"), clearJson},
-            {signal("metadataChanged(QVariantMap)"), clearJson},
-        }};
-    }();
-    for (const auto& [signal, slot] : wiring) {
-        Q_ASSERT(signal >= 0 && slot >= 0);
-        QMetaObject::connect(this, signal, this, slot);
+    // Receivers of these must hear of every renumbering; the playlist renumbers the others only
+    // when their number is read.
+    static const QMetaMethod trackNumberSignal = QMetaMethod::fromSignal(&PlaylistEntry::trackNumberChanged);
+    static const QMetaMethod jsonSignal = QMetaMethod::fromSignal(&PlaylistEntry::jsonChanged);
+    if (m_playlist != nullptr && (signal == trackNumberSignal || signal == jsonSignal)) {
+        m_playlist->watchTrackNumber(this);
     }
+}
+
+bool PlaylistEntry::isTrackNumberWatched() const
+{
+    static const QMetaMethod trackNumberSignal = QMetaMethod::fromSignal(&PlaylistEntry::trackNumberChanged);
+    static const QMetaMethod jsonSignal = QMetaMethod::fromSignal(&PlaylistEntry::jsonChanged);
+    return isSignalConnected(trackNumberSignal) || isSignalConnected(jsonSignal);
 }
 
 void PlaylistEntry::applyDisplayNameRule()
@@ -153,6 +143,9 @@ void PlaylistEntry::applyDisplayNameRule()
 
 int PlaylistEntry::trackNumber() const
 {
+    if (m_playlist != nullptr) {
+        m_playlist->settleTrackNumber(this);
+    }
     return m_trackNumber;
 }
 
@@ -210,7 +203,7 @@ QString PlaylistEntry::json() const
         PlaylistEntryData data;
         data.displayName = m_displayName.toStdString();
         data.url = m_url.toString().toStdString();
-        data.trackNumber = m_trackNumber;
+        data.trackNumber = trackNumber();
         CheckConstraint("loops", data.loopsConstraints, m_loops);
         data.loops = m_loops;
         for (auto it = m_metadata.cbegin(); it != m_metadata.cend(); ++it) {
@@ -228,7 +221,7 @@ void PlaylistEntry::copyToClone(PlaylistEntry* target) const
     if (target == nullptr) {
         return;
     }
-    target->m_trackNumber = m_trackNumber;
+    target->m_trackNumber = trackNumber();
     target->m_url = m_url;
     target->m_displayName = m_displayName;
     target->m_loops = m_loops;
@@ -265,7 +258,7 @@ void PlaylistEntry::setMetadataValue(const QString& key, const QVariant& value)
         return;
     }
     m_metadata.insert(key, value);
-    Q_EMIT metadataChanged(m_metadata);
+    notifyMetadataChanged();
 }
 
 void PlaylistEntry::setTrackNumber(int newTrackNumber)
@@ -274,6 +267,7 @@ void PlaylistEntry::setTrackNumber(int newTrackNumber)
         return;
     }
     m_trackNumber = newTrackNumber;
+    clearJsonData();
     Q_EMIT trackNumberChanged(m_trackNumber);
 }
 
@@ -283,6 +277,8 @@ void PlaylistEntry::setUrl(const QUrl& newUrl)
         return;
     }
     m_url = newUrl;
+    onUrlChanged(m_url);
+    clearJsonData();
     Q_EMIT urlChanged(m_url);
     applyDisplayNameRule();
 }
@@ -293,6 +289,7 @@ void PlaylistEntry::setDisplayName(const QString& newDisplayName)
         return;
     }
     m_displayName = newDisplayName;
+    clearJsonData();
     Q_EMIT displayNameChanged(m_displayName);
 }
 
@@ -302,6 +299,7 @@ void PlaylistEntry::setLoops(int newLoops)
         return;
     }
     m_loops = newLoops;
+    clearJsonData();
     Q_EMIT loopsChanged(m_loops);
 }
 
@@ -311,19 +309,33 @@ void PlaylistEntry::setMetadata(const QVariantMap& newMetadata)
         return;
     }
     m_metadata = newMetadata;
+    notifyMetadataChanged();
+}
+
+void PlaylistEntry::notifyMetadataChanged()
+{
+    onMetadataChanged(m_metadata);
+    clearJsonData();
     Q_EMIT metadataChanged(m_metadata);
 }
 
 void PlaylistEntry::onUrlChanged(const QUrl& /*newUrl*/)
 {
     m_pathCache.clear();
-    Q_EMIT pathChanged(path());
+    // As with the record: with nobody to hand the new text to, it is made when it is next read.
+    static const QMetaMethod pathChangedSignal = QMetaMethod::fromSignal(&PlaylistEntry::pathChanged);
+    if (isSignalConnected(pathChangedSignal)) {
+        Q_EMIT pathChanged(path());
+    }
 }
 
 void PlaylistEntry::onMetadataChanged(const QVariantMap& /*newMetadata*/)
 {
     m_timeCache.clear();
-    Q_EMIT timeChanged(time());
+    static const QMetaMethod timeChangedSignal = QMetaMethod::fromSignal(&PlaylistEntry::timeChanged);
+    if (isSignalConnected(timeChangedSignal)) {
+        Q_EMIT timeChanged(time());
+    }
 }
 
 void PlaylistEntry::clearJsonData()

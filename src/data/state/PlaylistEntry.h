@@ -14,6 +14,8 @@
 namespace orlamo::state
 {
 
+class PlaylistState;
+
 // One item of a player's playlist, with cached texts for the view: the path shown under the
 // name, the duration as a clock time and the drag-and-drop record.
 class PlaylistEntry : public QObject, public Cloneable<PlaylistEntry>
@@ -75,11 +77,21 @@ Q_SIGNALS:
     void timeChanged(QString newTime);
     void jsonChanged(QString newJson);
 
-private:
-    void applyDisplayNameRule();
-    void connectInternals();
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
 
-    int m_trackNumber = 0;
+private:
+    friend class PlaylistState;
+
+    void applyDisplayNameRule();
+    // The derived texts refresh before any receiver of the change hears of it.
+    void notifyMetadataChanged();
+    // Whether anybody receives the signals that tell of a new track number.
+    bool isTrackNumberWatched() const;
+
+    // In a playlist, the stored number is brought up to date when it is read; see PlaylistState.
+    mutable int m_trackNumber = 0;
+    PlaylistState* m_playlist = nullptr;
     QUrl m_url;
     QString m_displayName;
     int m_loops = 0;

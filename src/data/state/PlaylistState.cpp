@@ -6,6 +6,7 @@
 #include "util/QUrlUtils.h"
 
 #include <QLoggingCategory>
+#include <QMetaMethod>
 #include <QMetaType>
 #include <QSet>
 
@@ -84,10 +85,11 @@ PlaylistEntryList entriesForFile(const QUrl& fileUrl)
     return {};
 }
 
-PlaylistEntryList entriesForSessionEntry(const std::string& url)
+// The URL is the record's text as the discrimination reads it (QUrlUtils::fromString).
+PlaylistEntryList entriesForSessionEntry(const std::string& url, const QUrl& resolved)
 {
     try {
-        return fileDiscriminator().getPlaylistEntriesForFile(url);
+        return fileDiscriminator().getPlaylistEntriesForFile(resolved);
     } catch (...) {
         qCWarning(_logger_orlamo_data_state_PlaylistState)
             << "Skipping session playlist entry" << QString::fromStdString(url)
@@ -120,7 +122,15 @@ PlaylistState::PlaylistState(QObject* parent)
     connect(this, &PlaylistState::countChanged, this, &PlaylistState::calculateOrderOfMagnitude);
 }
 
-PlaylistState::~PlaylistState() = default;
+PlaylistState::~PlaylistState()
+{
+    // The entries die after this, as children; a number read on the way must not ask here.
+    for (const QPointer<PlaylistEntry>& entry : std::as_const(m_entries)) {
+        if (entry) {
+            entry->m_playlist = nullptr;
+        }
+    }
+}
 
 int PlaylistState::rowCount(const QModelIndex& /*parent*/) const
 {
@@ -159,15 +169,22 @@ const PlaylistEntryList& PlaylistState::entries() const
 
 const QVariantList& PlaylistState::entriesAsVariants() const
 {
+    if (!m_entryVariantsBuilt) {
+        m_entryVariants.reserve(m_entries.capacity());
+        for (const QPointer<PlaylistEntry>& entry : m_entries) {
+            m_entryVariants.append(QVariant::fromValue(entry.data()));
+        }
+        m_entryVariantsBuilt = true;
+    }
     return m_entryVariants;
 }
 
 QVariant PlaylistState::displayDataAt(int row) const
 {
-    if (row < 0 || row >= m_entryVariants.size()) {
+    if (row < 0 || row >= m_entries.size()) {
         return {};
     }
-    return m_entryVariants.at(row);
+    return m_entryVariantsBuilt ? m_entryVariants.at(row) : QVariant::fromValue(m_entries.at(row).data());
 }
 
 int PlaylistState::count() const
@@ -298,29 +315,131 @@ void PlaylistState::reserveFor(qsizetype extra)
     }
     const qsizetype grown = std::max(needed, m_entries.capacity() * 2);
     m_entries.reserve(grown);
-    m_entryVariants.reserve(grown);
+    if (m_entryVariantsBuilt) {
+        m_entryVariants.reserve(grown);
+    }
 }
 
 void PlaylistState::adopt(PlaylistEntry* entry, int row)
 {
     m_entries[row] = entry;
-    m_entryVariants[row] = QVariant::fromValue(entry);
+    if (m_entryVariantsBuilt) {
+        m_entryVariants[row] = QVariant::fromValue(entry);
+    }
     entry->setParent(this);
+    entry->m_playlist = this;
     entry->setTrackNumber(row + 1);
 }
 
-void PlaylistState::renumberFrom(int row)
+void PlaylistState::letGo(PlaylistEntry* entry, int row)
 {
-    for (int r = row; r < count(); ++r) {
-        if (PlaylistEntry* entry = m_entries.at(r).data()) {
-            entry->setTrackNumber(r + 1);
+    // Leaves with the number of the row it had, as it would have had it at every moment.
+    m_watched.remove(entry);
+    if (entry->m_trackNumber != row + 1 && !entry->isTrackNumberWatched()) {
+        entry->m_trackNumber = row + 1;
+        entry->m_jsonCache.clear();
+    }
+    entry->m_playlist = nullptr;
+}
+
+void PlaylistState::settleTrackNumber(const PlaylistEntry* entry)
+{
+    const qsizetype stored = qsizetype(entry->m_trackNumber) - 1;
+    const qsizetype rows = m_entries.size();
+    if (stored >= 0 && stored < rows && m_entries.at(stored).data() == entry) {
+        return;
+    }
+    // A few rows inserted or removed above it: look near the row it had.
+    constexpr qsizetype Nearby = 64;
+    if (stored >= -Nearby && stored < rows + Nearby) {
+        const qsizetype last = std::min(rows, stored + Nearby + 1);
+        for (qsizetype row = std::max<qsizetype>(0, stored - Nearby); row < last; ++row) {
+            if (m_entries.at(row).data() == entry) {
+                entry->m_trackNumber = static_cast<int>(row + 1);
+                entry->m_jsonCache.clear();
+                return;
+            }
         }
+    }
+    renumberStaleRows();
+}
+
+void PlaylistState::renumberStaleRows()
+{
+    // Nobody receives these numbers (the watched ones are always right), so they change silently.
+    const int rows = count();
+    for (int row = m_numberedRows; row < rows; ++row) {
+        PlaylistEntry* entry = m_entries.at(row).data();
+        if (entry != nullptr && entry->m_trackNumber != row + 1) {
+            entry->m_trackNumber = row + 1;
+            entry->m_jsonCache.clear();
+        }
+    }
+    m_numberedRows = rows;
+}
+
+void PlaylistState::watchTrackNumber(PlaylistEntry* entry)
+{
+    settleTrackNumber(entry);
+    m_watched.insert(entry, entry);
+}
+
+void PlaylistState::watchNewEntries(int first, int added)
+{
+    for (int row = first; row < first + added; ++row) {
+        PlaylistEntry* entry = m_entries.at(row).data();
+        if (entry != nullptr && entry->isTrackNumberWatched()) {
+            m_watched.insert(entry, entry);
+        }
+    }
+}
+
+void PlaylistState::renumberWatched(int delta)
+{
+    std::vector<std::pair<int, PlaylistEntry*>> moved;
+    const qsizetype rows = m_entries.size();
+    for (auto it = m_watched.begin(); it != m_watched.end();) {
+        PlaylistEntry* entry = it.value().data();
+        if (entry == nullptr || entry->m_playlist != this || !entry->isTrackNumberWatched()) {
+            it = m_watched.erase(it);
+            continue;
+        }
+        ++it;
+        const qsizetype row = qsizetype(entry->m_trackNumber) - 1;
+        if (row >= 0 && row < rows && m_entries.at(row).data() == entry) {
+            continue; // in front of the change, or new and numbered already
+        }
+        qsizetype now = row + delta;
+        if (now < 0 || now >= rows || m_entries.at(now).data() != entry) {
+            now = m_entries.indexOf(QPointer<PlaylistEntry>(entry));
+        }
+        if (now >= 0) {
+            moved.emplace_back(static_cast<int>(now), entry);
+        }
+    }
+    // In row order, as a renumbering of the rows would tell them.
+    std::sort(moved.begin(), moved.end());
+    for (const auto& [row, entry] : moved) {
+        entry->setTrackNumber(row + 1);
+    }
+}
+
+void PlaylistState::markRenumbered(int row, int fresh)
+{
+    // Rows before the change keep their numbers; so do the rows just numbered when nothing
+    // before them was out of date.
+    if (m_numberedRows >= row) {
+        m_numberedRows = row + fresh;
     }
 }
 
 void PlaylistState::announceStructureChanged()
 {
-    Q_EMIT entriesChanged(m_entryVariants);
+    // Building the list for nobody would cost a pass over every row.
+    static const QMetaMethod entriesSignal = QMetaMethod::fromSignal(&PlaylistState::entriesChanged);
+    if (isSignalConnected(entriesSignal)) {
+        Q_EMIT entriesChanged(entriesAsVariants());
+    }
     Q_EMIT countChanged(count());
 }
 
@@ -380,9 +499,12 @@ void PlaylistState::addEntry(int atIndex, QPointer<PlaylistEntry>&& entry)
     PlaylistEntry* playing = playingEntry();
     reserveFor(1);
     beginInsertRows(QModelIndex(), row, row);
-    m_entryVariants.insert(row, QVariant::fromValue(entry.data()));
+    if (m_entryVariantsBuilt) {
+        m_entryVariants.insert(row, QVariant::fromValue(entry.data()));
+    }
     m_entries.insert(row, entry);
-    m_entries.at(row)->setParent(this);
+    entry->setParent(this);
+    entry->m_playlist = this;
     if (m_selectedIndex >= row) {
         ++m_selectedIndex;
         Q_EMIT selectedIndexChanged(m_selectedIndex);
@@ -392,7 +514,10 @@ void PlaylistState::addEntry(int atIndex, QPointer<PlaylistEntry>&& entry)
     }
     endInsertRows();
     announceStructureChanged();
-    renumberFrom(row);
+    entry->setTrackNumber(row + 1);
+    renumberWatched(1);
+    watchNewEntries(row, 1);
+    markRenumbered(row, row + 1 == count() ? 1 : 0);
     Q_EMIT dataChanged(index(row), index(count() - 1));
 }
 
@@ -405,10 +530,14 @@ void PlaylistState::addEntry(QPointer<PlaylistEntry>&& entry)
     reserveFor(1);
     beginInsertRows(QModelIndex(), row, row);
     m_entries.append(nullptr);
-    m_entryVariants.append(QVariant());
+    if (m_entryVariantsBuilt) {
+        m_entryVariants.append(QVariant());
+    }
     adopt(entry.data(), row);
     endInsertRows();
     announceStructureChanged();
+    watchNewEntries(row, 1);
+    markRenumbered(row, 1);
 }
 
 void PlaylistState::moveEntriesFrom(PlaylistEntryList& list)
@@ -443,7 +572,9 @@ int PlaylistState::insertBatch(PlaylistEntryList& list, int atIndex)
     beginInsertRows(QModelIndex(), first, first + added - 1);
     // One block move for the whole batch instead of one per entry.
     m_entries.insert(first, added, nullptr);
-    m_entryVariants.insert(first, added, QVariant());
+    if (m_entryVariantsBuilt) {
+        m_entryVariants.insert(first, added, QVariant());
+    }
     for (int offset = 0; offset < added; ++offset) {
         adopt(live.at(offset).data(), first + offset);
     }
@@ -461,8 +592,13 @@ int PlaylistState::insertBatch(PlaylistEntryList& list, int atIndex)
     announceStructureChanged();
 
     const int after = first + added;
-    if (after < count()) {
-        renumberFrom(after);
+    const bool followed = after < count();
+    if (followed) {
+        renumberWatched(added);
+    }
+    watchNewEntries(first, added);
+    markRenumbered(first, followed ? 0 : added);
+    if (followed) {
         Q_EMIT dataChanged(index(after), index(count() - 1));
     }
     return added;
@@ -485,6 +621,9 @@ void PlaylistState::addFile(const QUrl& fileUrl)
 void PlaylistState::addFiles(int atIndex, const QList<QUrl>& fileUrls)
 {
     const std::optional<FileDiscriminator::Batch> batch = openBatch(fileUrls.size());
+    if (batch) {
+        fileDiscriminator().lookAhead(fileUrls);
+    }
     reserveFor(fileUrls.size());
     int row = std::clamp(atIndex, 0, count());
     for (const QUrl& fileUrl : fileUrls) {
@@ -514,8 +653,11 @@ bool PlaylistState::removeEntry(int row)
     }
     beginRemoveRows(QModelIndex(), row, row);
     const QPointer<PlaylistEntry> removed = m_entries.takeAt(row);
-    m_entryVariants.removeAt(row);
+    if (m_entryVariantsBuilt) {
+        m_entryVariants.removeAt(row);
+    }
     if (removed) {
+        letGo(removed.data(), row);
         release(removed.data());
     }
     if (m_selectedIndex == row) {
@@ -532,8 +674,9 @@ bool PlaylistState::removeEntry(int row)
     }
     endRemoveRows();
     announceStructureChanged();
+    markRenumbered(row, 0);
     if (row < count()) {
-        renumberFrom(row);
+        renumberWatched(-1);
         Q_EMIT dataChanged(index(row), index(count() - 1));
     }
     return true;
@@ -544,12 +687,15 @@ void PlaylistState::clearAll()
     beginResetModel();
     QSet<const QObject*> leaving;
     leaving.reserve(m_entries.size() + m_releasing.size());
-    for (const QPointer<PlaylistEntry>& entry : std::as_const(m_entries)) {
-        if (entry) {
+    for (int row = 0; row < count(); ++row) {
+        if (PlaylistEntry* entry = m_entries.at(row).data()) {
+            letGo(entry, row);
             entry->deleteLater();
-            leaving.insert(entry.data());
+            leaving.insert(entry);
         }
     }
+    m_watched.clear();
+    m_numberedRows = 0;
     for (const QPointer<PlaylistEntry>& pending : std::as_const(m_releasing)) {
         if (pending) {
             leaving.insert(pending.data());
@@ -562,6 +708,7 @@ void PlaylistState::clearAll()
     // Fresh lists give the memory of a long playlist back.
     m_entries = PlaylistEntryList();
     m_entryVariants = QVariantList();
+    m_entryVariantsBuilt = false;
     if (m_history) {
         m_history->clearAll();
     }
@@ -582,8 +729,17 @@ void PlaylistState::loadSession(const session::Player& record)
     Q_EMIT optionsChanged(m_options.data());
     clearAll();
     const std::optional<FileDiscriminator::Batch> batch = openBatch(record.playlist().size());
+    QList<QUrl> urls;
+    urls.reserve(static_cast<qsizetype>(record.playlist().size()));
     for (const session::PlaylistEntry& item : record.playlist()) {
-        PlaylistEntryList list = entriesForSessionEntry(item.url());
+        urls << util::QUrlUtils::fromString(item.url());
+    }
+    if (batch) {
+        fileDiscriminator().lookAhead(urls);
+    }
+    qsizetype index = 0;
+    for (const session::PlaylistEntry& item : record.playlist()) {
+        PlaylistEntryList list = entriesForSessionEntry(item.url(), urls.at(index++));
         // The record keeps its loop count within 0..2147483647.
         const int loops = static_cast<int>(
             std::clamp<std::int64_t>(item.loops().value_or(0), 0, std::numeric_limits<int>::max()));
@@ -631,9 +787,12 @@ void PlaylistState::copyToClone(PlaylistState* target) const
             continue;
         }
         const QPointer<PlaylistEntry> copy = entry->clone(target);
+        copy->m_playlist = target;
         target->m_entries.append(copy);
-        target->m_entryVariants.append(QVariant::fromValue(copy.data()));
     }
+    target->m_numberedRows = 0;
+    target->m_entryVariants = QVariantList();
+    target->m_entryVariantsBuilt = false;
     target->calculateOrderOfMagnitude(target->count());
 }
 

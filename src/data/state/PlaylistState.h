@@ -9,6 +9,7 @@
 #include "data/state/SaveableState.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -108,10 +109,26 @@ Q_SIGNALS:
     void entriesChanged(QVariantList newEntries);
 
 private:
+    friend class PlaylistEntry;
+
     // Inserts the live entries of the list at the row as one batch and returns how many.
     int insertBatch(PlaylistEntryList& list, int atIndex);
     void adopt(PlaylistEntry* entry, int row);
-    void renumberFrom(int row);
+    void letGo(PlaylistEntry* entry, int row);
+
+    // Track numbers. The number of the entry in row r is r + 1, but a playlist of many thousand
+    // entries cannot afford to tell each of them when a row is inserted or removed above it.
+    // Entries whose number somebody receives (a view's delegate, a recorder) are renumbered at
+    // once, with their signals; the others keep the number they had and are brought up to date
+    // when it is next read.
+    void settleTrackNumber(const PlaylistEntry* entry);
+    void watchTrackNumber(PlaylistEntry* entry);
+    void watchNewEntries(int first, int added);
+    // Rows moved by the delta: tells the watched entries among them their new numbers.
+    void renumberWatched(int delta);
+    // A structural change at the row: the stored numbers from there on may be out of date.
+    void markRenumbered(int row, int fresh);
+    void renumberStaleRows();
     void reserveFor(qsizetype extra);
     void announceStructureChanged();
     // Called by the insertion: the playing row moved by one without another entry playing.
@@ -124,15 +141,22 @@ private:
     QPointer<PlaylistOptions> m_options;
     QPointer<PlayHistoryState> m_history;
     PlaylistEntryList m_entries;
-    // One QVariant holding the PlaylistEntry* of each row, kept in step with m_entries so that a
-    // change costs only the rows it touches rather than a rebuild of the whole list.
-    QVariantList m_entryVariants;
+    // One QVariant holding the PlaylistEntry* of each row, for the entries property: built when
+    // first read, then kept in step with m_entries so that a change costs only the rows it
+    // touches rather than a rebuild of the whole list. A playlist that nobody reads that way
+    // spares its memory.
+    mutable QVariantList m_entryVariants;
+    mutable bool m_entryVariantsBuilt = false;
     int m_selectedIndex = -1;
     int m_playingIndex = -1;
     int m_dropTargetRow = -1;
     int m_orderOfMagnitude = 1;
     // Removed entries that are still children, waiting for their deferred deletion.
     QList<QPointer<PlaylistEntry>> m_releasing;
+    // Entries whose track number somebody receives, and the rows below which every stored
+    // number is known to be right.
+    QHash<const PlaylistEntry*, QPointer<PlaylistEntry>> m_watched;
+    int m_numberedRows = 0;
 };
 
 } // namespace orlamo::state

@@ -7,9 +7,11 @@
 #include "PlaylistFixture.h"
 #include "SignalRecorder.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 using orlamo::state::PlaylistEntry;
@@ -371,6 +373,119 @@ private Q_SLOTS:
             QCOMPARE(fixture.at(row)->parent(), &playlist);
             QCOMPARE(playlist.data(playlist.index(row)).value<PlaylistEntry*>(), fixture.at(row));
         }
+    }
+
+    // A long playlist renumbers the entries that somebody watches at once, with their signals in
+    // row order, and every other entry when its number is read; either way the number of row r is
+    // r + 1, in the number itself and in the drag record. The edits reach beyond the rows that a
+    // stale number is looked for near.
+    void trackNumbersFollowEdits_data()
+    {
+        QTest::addColumn<QStringList>("edits"); // i<row>, b<row>x<count>, a (append), r<row>
+        QTest::addColumn<QList<int>>("watchedRows");
+        QTest::addColumn<int>("watchAfter"); // watchers connect after this many edits
+
+        const auto repeat = [](const QString& edit, int times) {
+            QStringList edits;
+            for (int i = 0; i < times; ++i) {
+                edits << edit;
+            }
+            return edits;
+        };
+        QTest::newRow("inserts at the top") << repeat("i0", 150) << QList<int>{0, 1, 99, 299} << 0;
+        QTest::newRow("removals from the top") << repeat("r0", 150) << QList<int>{0, 1, 149, 150, 299} << 0;
+        QTest::newRow("batches in the middle") << repeat("b100x7", 30) << QList<int>{99, 100, 150} << 0;
+        QTest::newRow("mixed") << (repeat("i10", 80) + QStringList{"r0", "b0x3", "a", "r250", "i300"} + repeat("r5", 90))
+                               << QList<int>{0, 5, 9, 10, 11, 200} << 0;
+        QTest::newRow("watched only after many edits")
+            << (repeat("i0", 100) + repeat("r50", 30) + repeat("i0", 20)) << QList<int>{0, 60, 200} << 100;
+        QTest::newRow("nobody watching") << (repeat("i0", 100) + repeat("r7", 100)) << QList<int>{} << 0;
+    }
+
+    void trackNumbersFollowEdits()
+    {
+        QFETCH(QStringList, edits);
+        QFETCH(QList<int>, watchedRows);
+        QFETCH(int, watchAfter);
+
+        PlaylistFixture fixture;
+        QStringList names;
+        for (int i = 0; i < 300; ++i) {
+            names << QStringLiteral("e%1").arg(i);
+        }
+        fixture.fill(names.join(','));
+        PlaylistState& playlist = fixture.playlist;
+
+        SignalRecorder recorder;
+        QList<const PlaylistEntry*> watched;
+        const auto watch = [&] {
+            for (const int row : watchedRows) {
+                recorder.watch(fixture.at(row), fixture.at(row)->displayName(), {"trackNumberChanged"});
+                watched << fixture.at(row);
+            }
+        };
+        QStringList expected;
+        int made = 0;
+        for (int step = 0; step < edits.size(); ++step) {
+            if (step == watchAfter) {
+                watch();
+            }
+            // The rows of the watched entries before the edit tell which signals it must give.
+            QHash<const PlaylistEntry*, int> before;
+            for (const PlaylistEntry* entry : std::as_const(watched)) {
+                before.insert(entry, int(playlist.entries().indexOfEntry(entry)));
+            }
+            const QString& edit = edits.at(step);
+            const int row = edit.mid(1).section('x', 0, 0).toInt();
+            if (edit.startsWith('i')) {
+                PlaylistEntryList one = fixture.make(QStringLiteral("n%1").arg(made++));
+                playlist.addEntry(row, std::move(one.first()));
+            } else if (edit.startsWith('b')) {
+                QStringList added;
+                for (int i = 0; i < edit.section('x', 1).toInt(); ++i) {
+                    added << QStringLiteral("n%1").arg(made++);
+                }
+                PlaylistEntryList batch = fixture.make(added.join(','));
+                playlist.moveEntriesFrom(batch, row);
+            } else if (edit == "a") {
+                PlaylistEntryList one = fixture.make(QStringLiteral("n%1").arg(made++));
+                playlist.addEntry(std::move(one.first()));
+            } else {
+                QVERIFY(playlist.removeEntry(row));
+            }
+            QList<std::pair<int, QString>> moved;
+            for (const PlaylistEntry* entry : std::as_const(watched)) {
+                const int now = int(playlist.entries().indexOfEntry(entry));
+                if (now >= 0 && now != before.value(entry)) {
+                    moved.append({now, QStringLiteral("%1.trackNumberChanged(%2)").arg(entry->displayName()).arg(now + 1)});
+                }
+            }
+            std::sort(moved.begin(), moved.end());
+            for (const auto& [now, text] : moved) {
+                expected << text;
+            }
+            if (step % 25 == 0) {
+                QCOMPARE(fixture.at(playlist.count() / 2)->trackNumber(), playlist.count() / 2 + 1);
+            }
+        }
+        if (watchAfter >= edits.size()) {
+            watch();
+        }
+        QCOMPARE(recorder.texts(), expected);
+
+        // Every record and every number tells the row, whatever was read before.
+        for (int row = playlist.count() - 1; row >= 0; row -= 7) {
+            QVERIFY(fixture.at(row)->json().contains(QStringLiteral("\"trackNumber\": %1,").arg(row + 1)));
+        }
+        QStringList numbers;
+        for (int row = 1; row <= playlist.count(); ++row) {
+            numbers << QString::number(row);
+        }
+        QCOMPARE(fixture.trackNumbers(), numbers.join(','));
+        // A removed entry keeps the number of the row it left.
+        const QPointer<PlaylistEntry> leaving = fixture.at(42);
+        QVERIFY(playlist.removeEntry(42));
+        QCOMPARE(leaving->trackNumber(), 43);
     }
 
     // Entries that died on their way in are not inserted as empty rows.
