@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Layouts
+import Orlamo.Icons
+import Orlamo.Style
+
+// A playlist entry's loop count, with buttons to change it that show while the mouse is over it.
+// Clicks beside the buttons go on to the row below.
+MouseArea {
+    id: root
+
+    required property PlaylistEntry entry
+
+    hoverEnabled: true
+    propagateComposedEvents: true
+    Layout.preferredHeight: loopsLabel.height
+
+    onClicked: mouse => mouse.accepted = false
+    onDoubleClicked: mouse => mouse.accepted = false
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+        }
+        IconToolButton {
+            id: decreaseLoopsButton
+            objectName: "decreaseLoopsButton"
+            icon.source: FontAwesomeIcons.Minus
+            icon.height: 10
+            text: qsTr("Decrease Number of Loops")
+            enabled: root.entry.loops > 0
+            visible: root.containsMouse
+            autoRepeat: true
+            topPadding: 2.5
+            bottomPadding: 2.5
+            leftPadding: 0
+            rightPadding: 0
+            Layout.preferredHeight: loopsLabel.height
+            Layout.alignment: Qt.AlignHCenter | Qt.AlignVCenter
+            onClicked: root.entry.loops = root.entry.loops - 1
+        }
+        IconToolButton {
+            id: loopsIcon
+            objectName: "loopsIcon"
+            icon.source: FontAwesomeIcons.Repeat
+            icon.height: 10
+            text: qsTr("Number of Times to Loop")
+            enabled: false
+            topPadding: 2.5
+            bottomPadding: 2.5
+            leftPadding: 0
+            rightPadding: 0
+            Layout.preferredHeight: loopsLabel.height
+            Layout.alignment: Qt.AlignHCenter | Qt.AlignVCenter
+        }
+        Label {
+            id: loopsLabel
+            objectName: "loopsLabel"
+            textFormat: Text.MarkdownText
+            text: "<pre>" + root.entry.loops + "</pre>"
+            topPadding: 2.5
+            bottomPadding: 2.5
+            leftPadding: 0
+            rightPadding: 2.5
+            font.pointSize: 11
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideMiddle
+            Layout.alignment: Qt.AlignHCenter | Qt.AlignVCenter
+        }
+        IconToolButton {
+            id: increaseLoopsButton
+            objectName: "increaseLoopsButton"
+            icon.source: FontAwesomeIcons.Plus
+            icon.height: 10
+            text: qsTr("Increase Number of Loops")
+            visible: root.containsMouse
+            autoRepeat: true
+            topPadding: 2.5
+            bottomPadding: 2.5
+            leftPadding: 0
+            rightPadding: 0
+            Layout.preferredHeight: loopsLabel.height
+            Layout.alignment: Qt.AlignHCenter | Qt.AlignVCenter
+            onClicked: root.entry.loops = root.entry.loops + 1
+        }
+        Item {
+            Layout.fillWidth: true
+        }
+    }
+}
