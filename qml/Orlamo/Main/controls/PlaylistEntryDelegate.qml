@@ -132,6 +132,7 @@ Pane {
 
             Rectangle {
                 color: "transparent"
+                implicitWidth: loopControl.implicitWidth
                 Layout.fillHeight: true
                 Layout.minimumWidth: root.width / 10
                 Layout.alignment: Qt.AlignHCenter | Qt.AlignVCenter

@@ -4,16 +4,24 @@ import Orlamo.Icons
 import Orlamo.Style
 
 // A playlist entry's loop count, with buttons to change it that show while the mouse is over it.
-// Clicks beside the buttons go on to the row below.
+// Clicks beside the buttons go on to the row.
 MouseArea {
     id: root
 
     required property PlaylistEntry entry
 
+    // Room for the buttons also while they are hidden, so that showing them moves nothing out of
+    // the row.
+    implicitWidth: decreaseLoopsButton.implicitWidth + loopsIcon.implicitWidth + loopsLabel.implicitWidth
+                   + increaseLoopsButton.implicitWidth
     hoverEnabled: true
     propagateComposedEvents: true
     Layout.preferredHeight: loopsLabel.height
 
+    // Composed events do not reach the row's mouse area, which holds this control, from here on
+    // this Qt; refusing the press hands the whole click to the row, while hovering still shows
+    // the buttons.
+    onPressed: mouse => mouse.accepted = false
     onClicked: mouse => mouse.accepted = false
     onDoubleClicked: mouse => mouse.accepted = false
 
