@@ -17,7 +17,7 @@ PACKAGES=(
   qml6-module-qt-labs-platform qml6-module-qt-labs-folderlistmodel qml6-module-qtcore
   qml6-module-qtmultimedia qml6-module-qttest
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  ffmpeg xvfb xauth x11-utils fonts-dejavu-core zip unzip python3
+  ffmpeg xvfb xauth x11-utils xdotool fonts-dejavu-core zip unzip python3
   clang libclang-rt-dev
   nodejs npm
 )
