@@ -281,14 +281,14 @@ Item {
             tryVerify(() => increase.visible && decrease.visible);
             // The buttons take their places in the next layout pass.
             waitForRendering(view);
-            verify(!decrease.enabled);
+            verify(!decrease.item.enabled);
             player.playlist.selectedIndex = -1;
             wait(Qt.styleHints.mouseDoubleClickInterval + 50);
 
             mouseClick(increase);
             compare(row.display.loops, 1);
             compare(label.text, "<pre>1</pre>");
-            verify(decrease.enabled);
+            verify(decrease.item.enabled);
             compare(player.playlist.selectedIndex, -1, "a loop button does not select the row");
 
             mousePress(increase);

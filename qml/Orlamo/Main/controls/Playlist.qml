@@ -61,6 +61,8 @@ Page {
         spacing: 0
         clip: true
         keyNavigationEnabled: true
+        // Rows that scroll out are handed to the rows that scroll in instead of being made anew.
+        reuseItems: true
         focus: true
         z: 1
         model: root.playerState.playlist

@@ -35,11 +35,8 @@ Pane {
     Drag.hotSpot.y: height / 2
     Drag.supportedActions: Qt.CopyAction | Qt.MoveAction
     Drag.dragType: Drag.Automatic
-    Drag.mimeData: ({
-        // Other programs read a URI list only as text lines.
-        "text/uri-list": String(root.display.url) + "\r\n",
-        "application/orlamo-playlist-entry": root.display.json
-    })
+    // Filled when the row is pressed, so that rows that are only shown build no drag record.
+    Drag.mimeData: ({})
     Drag.onDragFinished: dropAction => rowLogic.onDragFinished(dropAction)
 
     MouseArea {
@@ -48,6 +45,7 @@ Pane {
         anchors.fill: parent
         drag.target: root
 
+        onPressed: root.Drag.mimeData = root.rowLogic.dragData()
         onClicked: root.rowLogic.onClicked()
         onDoubleClicked: root.rowLogic.onDoubleClicked()
 
@@ -76,7 +74,7 @@ Pane {
                 id: trackNumberLabel
                 objectName: "trackNumberLabel"
                 textFormat: Text.MarkdownText
-                text: root.rowLogic.trackNumberText(root.display.trackNumber, root.playlist.orderOfMagnitude)
+                text: root.rowLogic.trackNumberText(root.display?.trackNumber ?? 0, root.playlist.orderOfMagnitude)
                 font.pointSize: 16
                 font.bold: root.playing
                 padding: 0
@@ -102,7 +100,7 @@ Pane {
                     Label {
                         id: titleLabel
                         objectName: "titleLabel"
-                        text: root.display.displayName
+                        text: root.display?.displayName ?? ""
                         font.pointSize: 14
                         font.bold: root.playing
                         padding: 0
@@ -115,7 +113,7 @@ Pane {
                     Label {
                         id: pathLabel
                         objectName: "pathLabel"
-                        text: root.display.path
+                        text: root.display?.path ?? ""
                         font.pointSize: 10
                         font.italic: true
                         font.bold: root.playing
@@ -144,7 +142,7 @@ Pane {
                     Label {
                         id: timeLabel
                         objectName: "timeLabel"
-                        text: root.display.time
+                        text: root.display?.time ?? ""
                         font.pointSize: 10
                         font.bold: root.playing
                         horizontalAlignment: Text.AlignHCenter

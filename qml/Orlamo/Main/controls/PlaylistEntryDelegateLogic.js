@@ -38,6 +38,20 @@ class PlaylistEntryDelegateLogic {
         playlist.removeEntry(row);
     }
 
+    // What a drag of the row carries: the media file for other programs, the entry record for
+    // playlists.
+    dragData() {
+        const entry = this.ref.display;
+        if (!entry) {
+            return {};
+        }
+        return {
+            // Other programs read a URI list only as text lines.
+            "text/uri-list": String(entry.url) + "\r\n",
+            "application/orlamo-playlist-entry": entry.json
+        };
+    }
+
     // Track numbers are padded at the front to the width of the longest one, in a block of
     // preformatted text so that the blanks stay.
     trackNumberText(trackNumber, width) {

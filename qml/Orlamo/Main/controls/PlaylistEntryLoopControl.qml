@@ -8,13 +8,16 @@ import Orlamo.Style
 MouseArea {
     id: root
 
+    // Null for a moment while a removed row's entry goes before the row does.
     required property PlaylistEntry entry
 
     // Room for the buttons also while they are hidden, so that showing them moves nothing out of
     // the row.
-    implicitWidth: decreaseLoopsButton.implicitWidth + loopsIcon.implicitWidth + loopsLabel.implicitWidth
-                   + increaseLoopsButton.implicitWidth
+    implicitWidth: 3 * loopsIcon.implicitWidth + loopsLabel.implicitWidth
     hoverEnabled: true
+    // True from the first hover on.
+    property bool buttonsWanted: false
+    onContainsMouseChanged: if (containsMouse) buttonsWanted = true
     propagateComposedEvents: true
     Layout.preferredHeight: loopsLabel.height
 
@@ -32,22 +35,27 @@ MouseArea {
         Item {
             Layout.fillWidth: true
         }
-        IconToolButton {
+        // The two buttons are made on the first hover: a long playlist shows many rows at once,
+        // and most are never pointed at.
+        Loader {
             id: decreaseLoopsButton
             objectName: "decreaseLoopsButton"
-            icon.source: FontAwesomeIcons.Minus
-            icon.height: 10
-            text: qsTr("Decrease Number of Loops")
-            enabled: root.entry.loops > 0
-            visible: root.containsMouse
-            autoRepeat: true
-            topPadding: 2.5
-            bottomPadding: 2.5
-            leftPadding: 0
-            rightPadding: 0
+            active: root.buttonsWanted
+            visible: root.containsMouse && status === Loader.Ready
             Layout.preferredHeight: loopsLabel.height
             Layout.alignment: Qt.AlignHCenter | Qt.AlignVCenter
-            onClicked: root.entry.loops = root.entry.loops - 1
+            sourceComponent: IconToolButton {
+                icon.source: FontAwesomeIcons.Minus
+                icon.height: 10
+                text: qsTr("Decrease Number of Loops")
+                enabled: (root.entry?.loops ?? 0) > 0
+                autoRepeat: true
+                topPadding: 2.5
+                bottomPadding: 2.5
+                leftPadding: 0
+                rightPadding: 0
+                onClicked: root.entry.loops = root.entry.loops - 1
+            }
         }
         IconToolButton {
             id: loopsIcon
@@ -67,7 +75,7 @@ MouseArea {
             id: loopsLabel
             objectName: "loopsLabel"
             textFormat: Text.MarkdownText
-            text: "<pre>" + root.entry.loops + "</pre>"
+            text: "<pre>" + (root.entry?.loops ?? 0) + "</pre>"
             topPadding: 2.5
             bottomPadding: 2.5
             leftPadding: 0
@@ -78,21 +86,24 @@ MouseArea {
             elide: Text.ElideMiddle
             Layout.alignment: Qt.AlignHCenter | Qt.AlignVCenter
         }
-        IconToolButton {
+        Loader {
             id: increaseLoopsButton
             objectName: "increaseLoopsButton"
-            icon.source: FontAwesomeIcons.Plus
-            icon.height: 10
-            text: qsTr("Increase Number of Loops")
-            visible: root.containsMouse
-            autoRepeat: true
-            topPadding: 2.5
-            bottomPadding: 2.5
-            leftPadding: 0
-            rightPadding: 0
+            active: root.buttonsWanted
+            visible: root.containsMouse && status === Loader.Ready
             Layout.preferredHeight: loopsLabel.height
             Layout.alignment: Qt.AlignHCenter | Qt.AlignVCenter
-            onClicked: root.entry.loops = root.entry.loops + 1
+            sourceComponent: IconToolButton {
+                icon.source: FontAwesomeIcons.Plus
+                icon.height: 10
+                text: qsTr("Increase Number of Loops")
+                autoRepeat: true
+                topPadding: 2.5
+                bottomPadding: 2.5
+                leftPadding: 0
+                rightPadding: 0
+                onClicked: root.entry.loops = root.entry.loops + 1
+            }
         }
         Item {
             Layout.fillWidth: true
