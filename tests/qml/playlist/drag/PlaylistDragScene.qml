@@ -11,6 +11,8 @@ Window {
     visible: true
 
     property var players: []
+    // The action that the last drag of the file source ended with, -1 before any.
+    property int fileSourceAction: -1
 
     function rowsOf(view) {
         const table = view.logic.tableRef;
@@ -34,7 +36,38 @@ Window {
         if (columns.count < 2) {
             return;
         }
-        window.title = JSON.stringify({ A: rowsOf(columns.itemAt(0)), B: rowsOf(columns.itemAt(1)) });
+        const source = fileSource.mapToGlobal(fileSource.width / 2, fileSource.height / 2);
+        window.title = JSON.stringify({ A: rowsOf(columns.itemAt(0)), B: rowsOf(columns.itemAt(1)),
+                                        files: { x: Math.round(source.x), y: Math.round(source.y),
+                                                 action: window.fileSourceAction } });
+    }
+
+    // Stands in for a file manager: a drag of two media files as a URI list.
+    Rectangle {
+        id: fileSource
+        x: 0
+        y: window.height - 60
+        width: 200
+        height: 60
+        z: 2
+        color: "wheat"
+        Text {
+            anchors.centerIn: parent
+            text: "two files"
+        }
+        Drag.dragType: Drag.Automatic
+        Drag.supportedActions: Qt.CopyAction | Qt.MoveAction
+        Drag.mimeData: ({ "text/uri-list": "file:///nonexistent/orlamo-drag/x.mp4\r\nfile:///nonexistent/orlamo-drag/y.webm\r\n" })
+        Drag.active: sourceArea.drag.active
+        Drag.onDragFinished: dropAction => window.fileSourceAction = dropAction
+        MouseArea {
+            id: sourceArea
+            anchors.fill: parent
+            drag.target: dragProxy
+        }
+        Item {
+            id: dragProxy
+        }
     }
 
     Row {

@@ -92,7 +92,14 @@ def main():
         # A move within one list, onto the lower half of the last row.
         drag(row(current, "B", "p", "upper"), row(current, "B", "b", "lower"))
         current = wait_for(window, lambda s: names(s, "B") == ["a", "q", "b", "p"], "p moved to the end of B")
-        print("drags between and within playlists behaved")
+        # Files from another program: inserted where they are dropped, and the program is told
+        # that nothing happened to them, so it never deletes them as after a move.
+        drag((current["files"]["x"], current["files"]["y"]), row(current, "B", "q", "upper"))
+        current = wait_for(window, lambda s: names(s, "B") == ["a", "x", "y", "q", "b", "p"] and s["files"]["action"] >= 0,
+                           "two files dropped before q")
+        if current["files"]["action"] == 2:
+            raise AssertionError("the file source was told that its files were moved")
+        print("drags between and within playlists, and of files from outside, behaved")
         return 0
     finally:
         scene.terminate()
