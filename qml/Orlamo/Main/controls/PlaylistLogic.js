@@ -42,13 +42,12 @@ class PlaylistLogic {
         // The queries whose answers this view waits for, by id; answers with other ids belong to
         // other views or to nobody.
         this.activeQueries = new Map();
-        // URL text -> number of active queries for it, so a shared URL is asked for once.
+        // URL text -> the entries waiting for the answer to the active query for that URL, so a
+        // shared URL is asked for once and its answer sets every row the scan has passed.
         this.urlsInFlight = new Map();
         // URLs whose load failed in the current pass; asked again only after the next change.
         this.failedUrls = new Set();
         this.metaQueryIndex = 0;
-        // URL text -> entries of the playlist, built when an answer needs it after a change.
-        this.entriesByUrl = null;
         this.connectedPlaylist = null;
         this.scanning = false;
         this.disposed = false;
@@ -76,7 +75,9 @@ class PlaylistLogic {
         }
         const playlist = this.state.playlist;
         this.connectedPlaylist = playlist;
-        playlist.entriesChanged.connect(this.startBackgroundMetadataLoad);
+        // Every change of the entry list changes the count. The list's own change signal carries
+        // the whole list, which a script handler would copy once per file of a large drop.
+        playlist.countChanged.connect(this.startBackgroundMetadataLoad);
         this.scanner.fileMetadataLoaded.connect(this.onFileMetadataLoaded);
         this.scanner.fileMetadataLoadFailed.connect(this.onFileMetadataLoadFailed);
         if (playlist.count > 0) {
@@ -99,14 +100,13 @@ class PlaylistLogic {
             }
         };
         if (this.connectedPlaylist !== null) {
-            disconnect(this.connectedPlaylist.entriesChanged, this.startBackgroundMetadataLoad);
+            disconnect(this.connectedPlaylist.countChanged, this.startBackgroundMetadataLoad);
             this.connectedPlaylist = null;
         }
         disconnect(this.scanner.fileMetadataLoaded, this.onFileMetadataLoaded);
         disconnect(this.scanner.fileMetadataLoadFailed, this.onFileMetadataLoadFailed);
         this.activeQueries.clear();
         this.urlsInFlight.clear();
-        this.entriesByUrl = null;
     }
 
     playlist() {
@@ -158,14 +158,14 @@ class PlaylistLogic {
             return;
         }
         this.metaQueryIndex = 0;
-        this.entriesByUrl = null;
         this.failedUrls.clear();
         Qt.callLater(this.loadNextEntry);
     }
 
+    // The entries list reaches the script as a view of the native list, each entry converted
+    // when it is read; cheaper than a model index per row.
     entryAt(row) {
-        const playlist = this.playlist();
-        const entry = playlist.data(playlist.index(row, 0));
+        const entry = this.playlist().entries[row];
         return entry ? entry : null;
     }
 
@@ -186,7 +186,14 @@ class PlaylistLogic {
                 continue;
             }
             const url = String(entry.url);
-            if (this.urlsInFlight.has(url) || this.failedUrls.has(url)) {
+            const waiting = this.urlsInFlight.get(url);
+            if (waiting !== undefined) {
+                if (waiting.indexOf(entry) < 0) {
+                    waiting.push(entry);
+                }
+                continue;
+            }
+            if (this.failedUrls.has(url)) {
                 continue;
             }
             return entry;
@@ -215,37 +222,13 @@ class PlaylistLogic {
                 }
                 this.log.debug("Querying metadata for file: " + entry.url);
                 const query = this.scanner.getNewFileMetadataQuery(entry.url);
-                const url = String(query.url);
                 this.activeQueries.set(String(query.id), query);
-                this.urlsInFlight.set(url, (this.urlsInFlight.get(url) || 0) + 1);
+                this.urlsInFlight.set(String(query.url), [entry]);
                 this.scanner.loadFileMetadata(query);
             }
         } finally {
             this.scanning = false;
         }
-    }
-
-    entriesForUrl(url) {
-        if (this.entriesByUrl === null) {
-            const index = new Map();
-            const playlist = this.playlist();
-            for (let row = 0; row < playlist.count; ++row) {
-                const entry = this.entryAt(row);
-                if (entry === null) {
-                    continue;
-                }
-                const key = String(entry.url);
-                const list = index.get(key);
-                if (list === undefined) {
-                    index.set(key, [entry]);
-                } else {
-                    list.push(entry);
-                }
-            }
-            this.entriesByUrl = index;
-        }
-        const found = this.entriesByUrl.get(url);
-        return found === undefined ? [] : found;
     }
 
     // The rows and entries an answer is for, or null when it is not this view's.
@@ -259,14 +242,18 @@ class PlaylistLogic {
         }
         this.activeQueries.delete(id);
         const url = String(query.url);
-        const inFlight = (this.urlsInFlight.get(url) || 1) - 1;
-        if (inFlight > 0) {
-            this.urlsInFlight.set(url, inFlight);
-        } else {
-            this.urlsInFlight.delete(url);
+        const waiting = this.urlsInFlight.get(url) || [];
+        this.urlsInFlight.delete(url);
+        // Entries removed since they were asked for are left out; track numbers are the 1-based
+        // rows, kept by the playlist.
+        const entries = this.playlist().entries;
+        const matched = [];
+        for (const entry of waiting) {
+            const row = entry.trackNumber - 1;
+            if (row >= 0 && entries[row] === entry) {
+                matched.push({ row: row, entry: entry });
+            }
         }
-        // Track numbers are the 1-based rows, kept by the playlist.
-        const matched = this.entriesForUrl(url).map(entry => ({ row: entry.trackNumber - 1, entry: entry }));
         if (matched.length === 0) {
             this.loadNextEntry();
             return null;
