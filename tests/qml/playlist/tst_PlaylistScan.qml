@@ -186,6 +186,21 @@ Item {
             compare(player.playlist.count, 0);
         }
 
+        function test_entryRemovedDuringItsQuery() {
+            const urls = [Fixtures.fileUrl("gone.mp4"), Fixtures.fileUrl("stays.mp4")];
+            const player = newPlayer(urls);
+            const view = showView(player);
+            view.logic.maxQueriesInFlight = 1;
+            tryVerify(() => scanner.pending().length === 1);
+            const inFlight = pendingFor(urls[0])[0];
+            verify(player.playlist.removeEntry(0));
+            answerWithDuration(inFlight, 5000);
+            compare(entry(player, 0).time, "-", "the answer for the removed entry lands nowhere");
+            tryVerify(() => pendingFor(urls[1]).length === 1);
+            answerWithDuration(pendingFor(urls[1])[0], 1000);
+            compare(entry(player, 0).time, "00:00:01");
+        }
+
         function test_entriesAddedLaterAreScanned() {
             const first = Fixtures.fileUrl("a.mp4");
             const later = Fixtures.fileUrl("later.mp4");
