@@ -211,11 +211,19 @@ int main(int argc, char** argv)
         Clock::time_point lastFrame = Clock::now();
         Clock::duration longestGap{};
         Clock::duration firstFrame{};
+        // The same window with nothing to do, for the machine's own hiccups.
+        bool idle = false;
+        Clock::duration idleGap{};
+        int idleFrames = 0;
         // Every stall over the goal: when it began after the adding, and how long it was.
         std::vector<std::pair<double, double>> stalls;
         int frames = 0;
         QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] {
             const Clock::time_point now = Clock::now();
+            if (idle) {
+                idleGap = std::max(idleGap, now - lastFrame);
+                ++idleFrames;
+            }
             if (measuring && frames == 0 && firstFrame == Clock::duration{}) {
                 firstFrame = now - lastFrame;
             } else if (measuring) {
@@ -261,7 +269,12 @@ int main(int argc, char** argv)
             }
             settle.stop();
             playlist->removeEntry(0);
-            QTimer::singleShot(1000, window, [&] {
+            QTimer::singleShot(500, window, [&] {
+                lastFrame = Clock::now();
+                idle = true;
+            });
+            QTimer::singleShot(10500, window, [&] {
+                idle = false;
                 const Clock::time_point before = Clock::now();
                 playlist->addFiles(0, *urls);
                 added = Clock::now();
@@ -276,6 +289,8 @@ int main(int argc, char** argv)
         result = QCoreApplication::exec();
 
         fmt::print("entries: {}\n", playlist->count());
+        fmt::print("longest frame stall of the idle window over 10 s before adding: {:.1f} ms over {} frames\n",
+                   ms(idleGap), idleFrames);
         fmt::print("adding the files held the window: {:.0f} ms\n", ms(addTime));
         fmt::print("first frame after adding (the new rows laid out): {:.1f} ms\n", ms(firstFrame));
         fmt::print("longest frame stall while the scan ran, after that frame: {:.1f} ms over {} frames\n",

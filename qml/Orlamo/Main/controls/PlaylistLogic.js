@@ -162,25 +162,23 @@ class PlaylistLogic {
         Qt.callLater(this.loadNextEntry);
     }
 
-    // The entries list reaches the script as a view of the native list, each entry converted
-    // when it is read; cheaper than a model index per row.
-    entryAt(row) {
-        const entry = this.playlist().entries[row];
-        return entry ? entry : null;
-    }
 
     hasDuration(entry) {
         const metadata = entry.metadata;
         return metadata !== undefined && metadata !== null && metadata[Main.PlaylistMetadata.TrackLength] !== undefined;
     }
 
-    // The next row that needs asking: rows that hold a duration already would only be answered
-    // from the scanner's cache with the same values, and a URL asked for or failed in this pass
-    // is not asked again.
-    nextEntryToQuery() {
-        const playlist = this.playlist();
-        while (this.metaQueryIndex < playlist.count) {
-            const entry = this.entryAt(this.metaQueryIndex);
+    // The next row that needs asking, null at the end of the list, or undefined once the time
+    // is up. Rows that hold a duration already would only be answered from the scanner's cache
+    // with the same values, and a URL asked for or failed in this pass is not asked again.
+    // The entries list reaches the script as a view of the native list whose entries are
+    // converted as they are read; cheaper than a model index per row.
+    nextEntryToQuery(entries, deadline) {
+        while (this.metaQueryIndex < entries.length) {
+            if (Date.now() > deadline) {
+                return undefined;
+            }
+            const entry = entries[this.metaQueryIndex];
             this.metaQueryIndex += 1;
             if (entry === null || this.hasDuration(entry)) {
                 continue;
@@ -209,14 +207,15 @@ class PlaylistLogic {
             return;
         }
         this.scanning = true;
-        const started = Date.now();
+        const deadline = Date.now() + SynchronousBudgetMs;
         try {
+            const entries = this.playlist().entries;
             while (this.activeQueries.size < this.maxQueriesInFlight) {
-                if (Date.now() - started > SynchronousBudgetMs) {
+                const entry = this.nextEntryToQuery(entries, deadline);
+                if (entry === undefined) {
                     Qt.callLater(this.loadNextEntry);
                     return;
                 }
-                const entry = this.nextEntryToQuery();
                 if (entry === null) {
                     return;
                 }
