@@ -6,6 +6,8 @@ cd "$(dirname "$0")"
 
 bash scripts/deps.sh
 bash scripts/npm-deps.sh
+# shellcheck source=scripts/jobs.sh
+source scripts/jobs.sh
 cmake --preset default >/dev/null
 cmake --build --preset default
 

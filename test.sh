@@ -13,9 +13,11 @@ esac
 
 bash scripts/deps.sh
 bash scripts/npm-deps.sh
+# shellcheck source=scripts/jobs.sh
+source scripts/jobs.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset"
-ctest --preset "$preset"
+ctest --preset "$preset" -j "$CTEST_JOBS"
 
 if [[ "$preset" == default ]]; then
   bash scripts/fuzz.sh

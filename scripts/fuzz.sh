@@ -13,6 +13,8 @@ if [[ ! -f fuzz/CMakeLists.txt ]]; then
 fi
 
 seconds="${FUZZ_SECONDS:-30}"
+# shellcheck source=scripts/jobs.sh
+source scripts/jobs.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 

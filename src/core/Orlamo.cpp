@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QIcon>
+#include <QQmlEngine>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStyleHints>
@@ -240,6 +241,15 @@ void Orlamo::preRun()
     const QByteArray document = QByteArrayLiteral("import ") + build::QMLMainModuleFullName +
                                 QByteArrayLiteral("\nDashboardWindow {}\n");
     m_engine->loadData(document, QUrl(QStringLiteral("qrc:/orlamo/DashboardWindow.qml")));
+
+    // A bundle named on the command line waits for the bundle manager, which the engine makes on
+    // first use; make it now, so the bundle opens whether or not the loaded views used it yet.
+    if (m_pendingBundle && m_bundleManager.isNull()) {
+        const int typeId = qmlTypeId(build::QMLMainModuleFullName, 254, 0, "BundleManager");
+        if (typeId < 0 || m_engine->singletonInstance<bundle::BundleManager*>(typeId) == nullptr) {
+            qCCritical(_logger_orlamo_core_Orlamo) << "No bundle manager to open" << *m_pendingBundle;
+        }
+    }
 }
 
 int Orlamo::run()

@@ -92,7 +92,8 @@ private Q_SLOTS:
         QVERIFY(controls.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(controls.readAll()),
                  QStringLiteral("[Controls]\nStyle=Orlamo.Style\nFallbackStyle=Fusion\n\n[Fusion]\nTheme=Dark\n\n"
-                                "[Fusion\\Palette]\nHighlight=#764d75\n"));
+                                "[Fusion\\Palette]\nHighlight=#764d75\n\n"
+                                "[Orlamo.Style\\Palette]\nHighlight=#764d75\n"));
     }
 
     void engineFailureEndsTheLoopWithMinusOne()

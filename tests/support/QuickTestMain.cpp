@@ -5,6 +5,7 @@
 #include "core/OrlamoBooter.h"
 
 #include <QQmlEngine>
+#include <QQmlFileSelector>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
@@ -22,6 +23,8 @@ public Q_SLOTS:
     {
         // Qt 6.4 does not search the resource root of compiled-in modules by itself.
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // Serve platform variants ("+linux" folders) as the program's engine does.
+        new QQmlFileSelector(engine, engine);
     }
 };
 

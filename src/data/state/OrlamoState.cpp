@@ -4,6 +4,7 @@
 #include "data/session/Player.h"
 #include "loaders/FileDiscriminator.h"
 #include "loaders/Loaders.h"
+#include "util/QUrlUtils.h"
 
 #include <QLoggingCategory>
 
@@ -17,6 +18,29 @@ Q_LOGGING_CATEGORY(_logger_orlamo_data_state_OrlamoState, "orlamo.data.state.Orl
 
 namespace state
 {
+
+namespace
+{
+
+// Qt Quick's own file dialog hands a typed file name back as a bare path, without the "file"
+// scheme; the session road takes only file URLs. A bare path is read as the user's text, the
+// parts a URL parser split off ("#", "?") included.
+QUrl asFileUrl(const QUrl& url)
+{
+    if (url.isEmpty() || !url.scheme().isEmpty()) {
+        return url;
+    }
+    QString text = url.path(QUrl::FullyDecoded);
+    if (url.hasQuery()) {
+        text += QLatin1Char('?') + url.query(QUrl::FullyDecoded);
+    }
+    if (url.hasFragment()) {
+        text += QLatin1Char('#') + url.fragment(QUrl::FullyDecoded);
+    }
+    return util::QUrlUtils::fromString(text);
+}
+
+} // namespace
 
 OrlamoState::OrlamoState(QObject* parent)
     : QObject(parent)
@@ -59,7 +83,7 @@ void OrlamoState::newSession()
 
 void OrlamoState::openSession(const QUrl& sessionFile)
 {
-    Q_EMIT openSessionRequested(sessionFile);
+    Q_EMIT openSessionRequested(asFileUrl(sessionFile));
 }
 
 void OrlamoState::saveSession()
@@ -69,12 +93,12 @@ void OrlamoState::saveSession()
 
 void OrlamoState::saveSessionAs(const QUrl& sessionFile)
 {
-    Q_EMIT saveSessionAsRequested(sessionFile);
+    Q_EMIT saveSessionAsRequested(asFileUrl(sessionFile));
 }
 
 void OrlamoState::exportSessionBundleAs(const QUrl& sessionBundleFile)
 {
-    Q_EMIT exportSessionBundleAsRequested(sessionBundleFile);
+    Q_EMIT exportSessionBundleAsRequested(asFileUrl(sessionBundleFile));
 }
 
 void OrlamoState::setGloballyMuted(bool newGloballyMuted)

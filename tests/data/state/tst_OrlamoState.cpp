@@ -337,6 +337,44 @@ private Q_SLOTS:
         QCOMPARE(appSignals.isEmpty(), invokable == "openSession");
     }
 
+    void bareFilePathsReachTheRoadAsFileUrls_data()
+    {
+        QTest::addColumn<QByteArray>("invokable");
+        QTest::addColumn<QString>("given"); // as QML turns a dialog's text into a URL
+        QTest::addColumn<QString>("expectedPath"); // below the test folder; empty: the URL unchanged
+
+        for (const QByteArray invokable : {QByteArray("openSession"), QByteArray("saveSessionAs"),
+                                           QByteArray("exportSessionBundleAs")}) {
+            const char* name = invokable.constData();
+            QTest::addRow("%s: bare path", name) << invokable << "%1/Plain.orlamo" << "Plain.orlamo";
+            QTest::addRow("%s: blank and umlaut", name) << invokable << "%1/My Säve.orlamo" << "My Säve.orlamo";
+            QTest::addRow("%s: percent sign", name) << invokable << "%1/100% sure.orlamo" << "100% sure.orlamo";
+            QTest::addRow("%s: hash and question mark", name) << invokable << "%1/a#b?c.orlamo" << "a#b?c.orlamo";
+            QTest::addRow("%s: file URL unchanged", name) << invokable << "file://%1/x%20y.orlamo" << "";
+            QTest::addRow("%s: empty unchanged", name) << invokable << "" << "";
+        }
+    }
+
+    // The Quick file dialog can hand a typed name back without the "file" scheme.
+    void bareFilePathsReachTheRoadAsFileUrls()
+    {
+        QFETCH(QByteArray, invokable);
+        QFETCH(QString, given);
+        QFETCH(QString, expectedPath);
+
+        OrlamoState state;
+        const QUrl url(given.contains(QStringLiteral("%1")) ? given.arg(m_dir.path()) : given);
+        using Request = void (OrlamoState::*)(const QUrl&);
+        const Request request = invokable == "openSession"     ? &OrlamoState::openSessionRequested
+                                : invokable == "saveSessionAs" ? &OrlamoState::saveSessionAsRequested
+                                                               : &OrlamoState::exportSessionBundleAsRequested;
+        QSignalSpy requests(&state, request);
+        QVERIFY(QMetaObject::invokeMethod(&state, invokable.constData(), Q_ARG(QUrl, url)));
+        QCOMPARE(requests.count(), 1);
+        const QUrl expected = expectedPath.isEmpty() ? url : QUrl::fromLocalFile(path(expectedPath));
+        QCOMPARE(requests.at(0).at(0).toUrl(), expected);
+    }
+
     void syncWritesPlayersInListOrder()
     {
         OrlamoState state;

@@ -91,6 +91,14 @@ Item {
             compare(ours.implicitHeight, viaControls.implicitHeight)
         }
 
+        // The configured highlight reaches the controls under the style's own name, not Qt's blue.
+        function test_controlsUseTheConfiguredHighlight() {
+            const slider = createTemporaryObject(styleSlider, root)
+            verify(Qt.colorEqual(slider.palette.highlight, "#764d75"))
+            const viaControls = createTemporaryObject(controlsSlider, root)
+            verify(Qt.colorEqual(viaControls.palette.highlight, "#764d75"))
+        }
+
         function test_separatorSizes_data() {
             return [
                 { tag: "vertical", vertical: true, width: 9, height: 22, lineWidth: 1, lineHeight: 10 },

@@ -1,13 +1,12 @@
 import QtQuick
-import QtQuick.Controls
 
-ApplicationWindow {
-    id: dashboardWindow
+// Where the platform has a native menu bar, the menu bar attaches itself to this window.
+DashboardWindowImpl {
+    id: root
 
-    title: qsTr("Orlamo Control Panel")
-    width: 1280
-    height: 720
-    minimumWidth: 640
-    minimumHeight: 360
-    visible: true
+    DashboardMenuBar {
+        id: menuBar
+        settingsWindow: root.settingsWindow
+        arrangerWindow: root.arrangerWindow
+    }
 }
