@@ -2,12 +2,18 @@
 // beside the target folder, and nothing but plain files and folders inside it.
 #include "bundle/ArchiveUnpacker.h"
 #include "exception/OrlamoRuntimeError.h"
+#include "util/DirectoryTree.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdint>
@@ -24,6 +30,66 @@ QTemporaryDir* sandbox = nullptr;
 {
     std::fprintf(stderr, "fuzz_archive_unpacker: %s\n", qPrintable(what));
     std::abort();
+}
+
+constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// The sub-folders of an open folder; fails on anything that is neither a regular file nor a folder.
+QList<QByteArray> subFolders(int folder)
+{
+    QList<QByteArray> names;
+    DIR* stream = ::fdopendir(::dup(folder));
+    if (stream == nullptr) {
+        fail(QStringLiteral("cannot list a folder"));
+    }
+    while (const dirent* entry = ::readdir(stream)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..") {
+            continue;
+        }
+        struct stat status {};
+        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            fail(QStringLiteral("cannot look at ") + QString::fromUtf8(name));
+        }
+        if (S_ISDIR(status.st_mode)) {
+            names.append(name);
+        } else if (!S_ISREG(status.st_mode)) {
+            fail(QStringLiteral("not a plain file or folder: ") + QString::fromUtf8(name));
+        }
+    }
+    ::closedir(stream);
+    return names;
+}
+
+// Walks the whole tree one open folder at a time (back up through ".."), so that paths longer
+// than the system's limit cannot hide anything from the check.
+void checkOnlyPlainEntries(const QString& root)
+{
+    int folder = ::open(QFile::encodeName(root).constData(), FolderFlags);
+    if (folder < 0) {
+        fail(QStringLiteral("cannot open the target folder"));
+    }
+    QList<QList<QByteArray>> pending{subFolders(folder)};
+    while (!pending.isEmpty()) {
+        const bool up = pending.last().isEmpty();
+        const QByteArray name = up ? QByteArray("..") : pending.last().takeFirst();
+        if (up) {
+            pending.removeLast();
+            if (pending.isEmpty()) {
+                break;
+            }
+        }
+        const int next = ::openat(folder, name.constData(), FolderFlags);
+        ::close(folder);
+        if (next < 0) {
+            fail(QStringLiteral("cannot open a folder"));
+        }
+        folder = next;
+        if (!up) {
+            pending.append(subFolders(folder));
+        }
+    }
+    ::close(folder);
 }
 
 } // namespace
@@ -48,7 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail(QStringLiteral("cannot write the input"));
         }
     }
-    QDir(out).removeRecursively();
+    if (!orlamo::util::DirectoryTree::remove(out)) {
+        fail(QStringLiteral("cannot remove what the last input left"));
+    }
     if (!QDir().mkpath(work)) {
         fail(QStringLiteral("cannot make the target folder"));
     }
@@ -64,14 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (beside != QStringList{QStringLiteral("work")}) {
         fail(QStringLiteral("written beside the folder: ") + beside.join(QLatin1Char(',')));
     }
-    QDirIterator it(work, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        if (info.isSymLink() || !(info.isFile() || info.isDir())) {
-            fail(QStringLiteral("not a plain file or folder: ") + info.filePath());
-        }
-    }
+    checkOnlyPlainEntries(work);
     if (QFileInfo::exists(sandbox->filePath(QStringLiteral("escaped")))) {
         fail(QStringLiteral("written into the sandbox"));
     }

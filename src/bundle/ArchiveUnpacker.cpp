@@ -9,6 +9,8 @@
 
 #include <archive_entry.h>
 
+#include <algorithm>
+#include <climits>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -79,6 +81,64 @@ std::filesystem::path toFilesystemPath(const QString& path)
     const QByteArray utf8 = path.toUtf8();
     return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()),
                                                static_cast<std::size_t>(utf8.size())));
+}
+
+// The longest path the system lets a file be made and removed under: beyond it an entry could be
+// written (the disk writer walks down folder by folder), but its folder never removed again.
+#ifdef Q_OS_WIN
+constexpr qsizetype MaxPathLength = 259; // UTF-16 code units, without the terminating null
+constexpr qsizetype MaxNameLength = 255;
+#else
+constexpr qsizetype MaxPathLength = PATH_MAX - 1; // bytes, without the terminating null
+constexpr qsizetype MaxNameLength = NAME_MAX;
+#endif
+
+bool exceedsPathLimits(const QString& target)
+{
+#ifdef Q_OS_WIN
+    const auto length = [](const QString& text) { return text.size(); };
+#else
+    const auto length = [](const QString& text) { return text.toUtf8().size(); };
+#endif
+    if (length(target) > MaxPathLength) {
+        return true;
+    }
+    const QStringList names = target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::any_of(names.cbegin(), names.cend(),
+                       [&length](const QString& name) { return length(name) > MaxNameLength; });
+}
+
+// An entry name that is not valid UTF-8, shown with its other bytes escaped ("caf\xE9.mp4").
+QString escapedName(const char* bytes)
+{
+    QString shown;
+    for (const char* byte = bytes; byte != nullptr && *byte != '\0'; ++byte) {
+        const auto value = static_cast<unsigned char>(*byte);
+        if (value >= 0x20 && value < 0x7F) {
+            shown += QLatin1Char(static_cast<char>(value));
+        } else {
+            shown += QStringLiteral("\\x") + QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        }
+    }
+    return shown;
+}
+
+// The name bytes of the local header at the offset, read straight from the file: libarchive keeps
+// no form of a name it could not convert.
+QByteArray localHeaderName(const QString& bundlePath, la_int64_t offset)
+{
+    constexpr qint64 fixedPart = 30; // signature up to the extra field's length
+    QFile file(bundlePath);
+    if (offset < 0 || !file.open(QIODevice::ReadOnly) || !file.seek(offset)) {
+        return {};
+    }
+    const QByteArray header = file.read(fixedPart);
+    if (header.size() != fixedPart || !header.startsWith("PK\x03\x04")) {
+        return {};
+    }
+    const auto nameLength = static_cast<qint64>(static_cast<unsigned char>(header.at(26)))
+                            | static_cast<qint64>(static_cast<unsigned char>(header.at(27))) << 8;
+    return file.read(nameLength);
 }
 
 bool isDriveName(const QString& name)
@@ -192,6 +252,13 @@ void ArchiveUnpacker::unpack(const QDir& targetDirectory, const std::stop_token&
         if (headerResult == ARCHIVE_WARN) {
             qCWarning(_logger_orlamo_bundle_ArchiveUnpacker) << errorText(m_reader.get());
         } else if (headerResult != ARCHIVE_OK) {
+            if (archive_error_string(m_reader.get()) == nullptr) {
+                // The reader says nothing when the file ends where the next entry or the central
+                // directory should begin.
+                throw exception::ExtractionError(
+                    QStringLiteral("The bundle ends without a central directory: it is not a complete ZIP archive"),
+                    m_bundleFile.fileName());
+            }
             throwReaderError();
         }
 
@@ -229,12 +296,28 @@ void ArchiveUnpacker::unpack(const QDir& targetDirectory, const std::stop_token&
 void ArchiveUnpacker::prepareEntry(archive_entry* entry, const QString& targetDirectory)
 {
     const char* name = archive_entry_pathname_utf8(entry);
+    if (name == nullptr) {
+        QByteArray raw = localHeaderName(m_bundleFile.fileName(), archive_read_header_position(m_reader.get()));
+        if (raw.isEmpty() && archive_entry_pathname(entry) != nullptr) {
+            raw = archive_entry_pathname(entry);
+        }
+        if (!raw.isEmpty()) {
+            throw exception::ExtractionError(
+                QStringLiteral("Entry \"%1\" has a name that is not valid UTF-8").arg(escapedName(raw.constData())),
+                m_bundleFile.fileName());
+        }
+    }
     m_entryName = name != nullptr ? QString::fromUtf8(name) : QString();
 
     const std::optional<QString> target = entryTargetPath(targetDirectory, m_entryName);
     if (!target) {
         throw exception::ExtractionError(
             QStringLiteral("Entry \"%1\" does not name a place inside the bundle's folder").arg(m_entryName),
+            m_bundleFile.fileName());
+    }
+    if (exceedsPathLimits(*target)) {
+        throw exception::ExtractionError(
+            QStringLiteral("Entry \"%1\" has a path longer than the system allows").arg(m_entryName),
             m_bundleFile.fileName());
     }
     // Links and special files could reach or replace things outside the folder.

@@ -1,6 +1,8 @@
 #include "bundle/BundleInstance.h"
 
+#include "bundle/ArchiveUnpacker.h"
 #include "exception/DirectoryOpenError.h"
+#include "util/DirectoryTree.h"
 #include "util/QUrlUtils.h"
 
 #include <QFileInfo>
@@ -30,7 +32,7 @@ BundleInstance::BundleInstance(QObject* worker, QUrl bundleFile, const QDir& tem
     }
     // A folder left by an earlier bundle of the same name is emptied first, so that none of its
     // files can stand in for one that this bundle lacks.
-    if (m_workingDir.exists() && !m_workingDir.removeRecursively()) {
+    if (m_workingDir.exists() && !util::DirectoryTree::remove(path)) {
         throw exception::DirectoryOpenError(path, QStringLiteral("Unable to empty directory"));
     }
     if (!m_workingDir.mkpath(QStringLiteral("."))) {
@@ -59,7 +61,7 @@ QUrl BundleInstance::sessionFile() const
     return m_sessionFile;
 }
 
-void BundleInstance::unpack(const std::stop_token& stopToken, const ArchiveUnpacker::ProgressCallback& onProgress) const
+void BundleInstance::unpack(const std::stop_token& stopToken, const ProgressCallback& onProgress) const
 {
     ArchiveUnpacker unpacker(m_bundleFile);
     unpacker.setProgressCallback([worker = m_worker, onProgress](qint64 bytesRead, qint64 total) {

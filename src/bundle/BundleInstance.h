@@ -1,6 +1,5 @@
 #pragma once
 
-#include "bundle/ArchiveUnpacker.h"
 #include "core/StringUtil.h"
 
 #include <QDir>
@@ -8,8 +7,10 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QtGlobal>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <stop_token>
 
 namespace orlamo::bundle
@@ -29,6 +30,9 @@ class BundleInstance : public QObject
     Q_PROPERTY(QUrl sessionFile READ sessionFile CONSTANT)
 
 public:
+    // Bytes of the bundle file read so far, and its size.
+    using ProgressCallback = std::function<void(qint64 bytesRead, qint64 total)>;
+
     inline static const QString SessionFileName = StringUtil::safeStaticString("Session.orlamo");
     // Folder name used when the bundle's name leaves nothing usable.
     inline static const QString FallbackDirectoryName = StringUtil::safeStaticString("bundle");
@@ -42,7 +46,7 @@ public:
     QUrl sessionFile() const;
 
     // Extracts the bundle into the working directory; throws the unpacker's exceptions.
-    void unpack(const std::stop_token& stopToken, const ArchiveUnpacker::ProgressCallback& onProgress = {}) const;
+    void unpack(const std::stop_token& stopToken, const ProgressCallback& onProgress = {}) const;
 
     // A single folder name for the bundle name that can never be empty, "." or "..".
     static QString workingDirectoryName(const QString& bundleName);

@@ -62,11 +62,17 @@ BundleManager::BundleManager(QObject* parent)
     if (Orlamo* app = Orlamo::instance()) {
         app->connectToBundleManager(this);
     }
+    // The program is quitting: nothing is waited for, so what runs is cancelled at once.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &BundleManager::cancelAll);
     m_thread.start(QThread::InheritPriority);
 }
 
 BundleManager::~BundleManager()
 {
+    // A job under way stops at its next check instead of running to its end; a bundle being
+    // saved leaves nothing under its name.
+    cancelAll();
+    m_thread.requestInterruption();
     m_thread.quit();
     m_thread.wait();
     // At the program's end the engine, and so this manager, goes after the application object;
@@ -141,6 +147,13 @@ void BundleManager::cancelSave()
     // Safe from this thread: the worker guards its stop sources.
     if (BundleManagerWorker* worker = m_worker.data()) {
         worker->cancelSave();
+    }
+}
+
+void BundleManager::cancelAll()
+{
+    if (BundleManagerWorker* worker = m_worker.data()) {
+        worker->cancelAll();
     }
 }
 

@@ -34,7 +34,7 @@ class BundleManager : public QObject
 
 public:
     explicit BundleManager(QObject* parent = nullptr);
-    // Waits for the worker thread: a job that runs finishes first.
+    // Cancels every job, then waits for the worker thread, which the cancelled job leaves soon.
     ~BundleManager() override;
 
     BundleInstance* bundle() const;
@@ -47,6 +47,9 @@ public:
 
     // The job object on the bundle thread; null once it is gone.
     const QPointer<BundleManagerWorker>& worker() const;
+
+    // At the program's end: the job that runs and every one still waiting stop at once.
+    void cancelAll();
 
 public Q_SLOTS:
     void saveBundle(const QUrl& bundlePath, const orlamo::session::Session& session);

@@ -2,6 +2,7 @@
 
 #include "bundle/ArchivePacker.h"
 #include "exception/OrlamoRuntimeError.h"
+#include "util/DirectoryTree.h"
 #include "util/QUrlUtils.h"
 
 #include <QDir>
@@ -31,6 +32,8 @@ QString describe(const std::exception& error)
 BundleManagerWorker::BundleManagerWorker()
     : QObject(nullptr)
 {
+    // Removed by the destructor, which copes with whatever paths a bundle left in it.
+    m_temporaryDirectory.setAutoRemove(false);
     if (!m_temporaryDirectory.isValid()) {
         // Bundles then fail to open: their folder would be relative to the current directory.
         qCCritical(_logger_orlamo_bundle_BundleManagerWorker)
@@ -38,7 +41,13 @@ BundleManagerWorker::BundleManagerWorker()
     }
 }
 
-BundleManagerWorker::~BundleManagerWorker() = default;
+BundleManagerWorker::~BundleManagerWorker()
+{
+    if (m_temporaryDirectory.isValid() && !util::DirectoryTree::remove(m_temporaryDirectory.path())) {
+        qCWarning(_logger_orlamo_bundle_BundleManagerWorker)
+            << "Unable to remove the temporary directory of bundles:" << m_temporaryDirectory.path();
+    }
+}
 
 const QPointer<BundleInstance>& BundleManagerWorker::bundle() const
 {
@@ -49,6 +58,9 @@ std::stop_token BundleManagerWorker::beginJob(std::optional<std::stop_source>& s
 {
     const std::lock_guard lock(m_stopLock);
     source.emplace();
+    if (m_cancelledForGood) {
+        source->request_stop();
+    }
     return source->get_token();
 }
 
@@ -76,6 +88,17 @@ void BundleManagerWorker::cancelOpen()
 void BundleManagerWorker::cancelSave()
 {
     requestStop(m_saveStopSource);
+}
+
+void BundleManagerWorker::cancelAll()
+{
+    const std::lock_guard lock(m_stopLock);
+    m_cancelledForGood = true;
+    for (std::optional<std::stop_source>* source : {&m_openStopSource, &m_saveStopSource}) {
+        if (*source) {
+            (*source)->request_stop();
+        }
+    }
 }
 
 void BundleManagerWorker::reportProgress(qint64 done, qint64 total, Clock::time_point start,
@@ -110,6 +133,15 @@ void BundleManagerWorker::openBundle(const QUrl& bundlePath, const QString& work
     Q_EMIT bundleOpening(true);
     qCDebug(_logger_orlamo_bundle_BundleManagerWorker)
         << "Opening bundle:" << util::QUrlUtils::toFriendlyString(bundlePath);
+
+    if (stopToken.stop_requested()) {
+        // Cancelled before it began: not even the folder of an earlier bundle is touched.
+        Q_EMIT bundleOpening(false);
+        endJob(m_openStopSource);
+        Q_EMIT bundleOpenCancelled();
+        qCDebug(_logger_orlamo_bundle_BundleManagerWorker) << "Bundle open cancelled.";
+        return;
+    }
 
     QString failure;
     try {

@@ -32,6 +32,9 @@ public:
     // moment; with none running it does nothing.
     void cancelOpen();
     void cancelSave();
+    // Called from any thread when the program ends: stops the job that runs, and every job that
+    // starts later stops at once.
+    void cancelAll();
 
     // Called on the bundle thread by the unpacker and the packer.
     void onOpenProgress(qint64 done, qint64 total);
@@ -76,6 +79,7 @@ private:
     Clock::time_point m_saveStart;
     Clock::time_point m_openStart;
     std::mutex m_stopLock;
+    bool m_cancelledForGood = false;
 };
 
 } // namespace orlamo::bundle

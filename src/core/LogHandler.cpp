@@ -107,12 +107,16 @@ QString LogHandler::messageFormatter(QtMsgType type, const QMessageLogContext& c
     const char* function = context.function != nullptr ? context.function : "";
     const int line = context.line;
     const int version = context.version;
+    const QString shown = message.size() <= MaxMessageLength
+                              ? message
+                              : message.left(MaxMessageLength) +
+                                    QStringLiteral(" [... %1 characters in all]").arg(message.size());
 
     const std::string text = fmt::vformat(
         *format, fmt::make_format_args(fmt::arg("type", typeName), fmt::arg("category", category),
                                        fmt::arg("file", file), fmt::arg("function", function),
                                        fmt::arg("line", line), fmt::arg("version", version),
-                                       fmt::arg("msg", message), fmt::arg("time", time),
+                                       fmt::arg("msg", shown), fmt::arg("time", time),
                                        fmt::arg("msec", msec)));
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }

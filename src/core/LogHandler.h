@@ -12,6 +12,10 @@ namespace orlamo
 class LogHandler
 {
 public:
+    // A message longer than this is cut to it, with its full length noted: every line is held
+    // in the log writer's buffer, so none may grow to megabytes.
+    static constexpr qsizetype MaxMessageLength = 16384;
+
     static QtMessageHandler getHandler();
     static void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
     static QString messageFormatter(QtMsgType type, const QMessageLogContext& context, const QString& message);

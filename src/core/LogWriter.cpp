@@ -3,6 +3,8 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 
+#include <vector>
+
 namespace orlamo
 {
 
@@ -10,13 +12,14 @@ Q_LOGGING_CATEGORY(_logger_orlamo_core_LogWriter, "orlamo.core.LogWriter")
 
 LogWriter::LogWriter(QObject* parent)
     : QObject(parent)
+    , m_thread(std::make_unique<QThread>())
     , m_worker(new LogWriterWorker(nullptr))
+    , m_lineSink(m_worker.data())
 {
-    m_thread.setObjectName(QStringLiteral("LogWriterWorker"));
-    m_worker->moveToThread(&m_thread);
+    m_thread->setObjectName(QStringLiteral("LogWriterWorker"));
+    m_worker->moveToThread(m_thread.get());
 
-    connect(&m_thread, &QThread::finished, m_worker.data(), &QObject::deleteLater);
-    connect(this, &LogWriter::lineLogged, m_worker.data(), &LogWriterWorker::writeLogLine, Qt::QueuedConnection);
+    connect(m_thread.get(), &QThread::finished, m_worker.data(), &QObject::deleteLater);
     connect(this, &LogWriter::fileLoggingEnabledChanged, m_worker.data(), &LogWriterWorker::setFileLoggingEnabled,
             Qt::QueuedConnection);
     connect(this, &LogWriter::fileLoggingDirectoryChanged, m_worker.data(),
@@ -24,22 +27,35 @@ LogWriter::LogWriter(QObject* parent)
     connect(m_worker.data(), &LogWriterWorker::logFileChanged, this, &LogWriter::logFileChanged,
             Qt::QueuedConnection);
 
-    m_thread.start(QThread::InheritPriority);
+    m_thread->start(QThread::InheritPriority);
 }
 
 LogWriter::~LogWriter()
 {
-    m_thread.quit();
-    m_thread.wait();
+    if (m_threadAbandoned) {
+        // Still stuck: never waited for and never destroyed (destroying a running thread aborts
+        // the process), only kept reachable; the process's end takes it.
+        static auto* abandoned = new std::vector<std::unique_ptr<QThread>>();
+        abandoned->push_back(std::move(m_thread));
+        return;
+    }
+    m_lineSink.store(nullptr);
+    m_thread->quit();
+    m_thread->wait();
 }
 
 bool LogWriter::shutdown(std::chrono::milliseconds timeout)
 {
-    if (!m_thread.isRunning()) {
+    if (m_threadAbandoned) {
+        return false;
+    }
+    // Lines that come later have no file to go to; the worker goes with the thread.
+    m_lineSink.store(nullptr);
+    if (!m_thread->isRunning()) {
         return true;
     }
     if (m_worker) {
-        // Queued behind every line already handed over, so none is lost.
+        // Queued behind every flush already asked for, so no buffered line is lost.
         LogWriterWorker* worker = m_worker.data();
         QMetaObject::invokeMethod(
             worker,
@@ -49,14 +65,32 @@ bool LogWriter::shutdown(std::chrono::milliseconds timeout)
             },
             Qt::QueuedConnection);
     } else {
-        m_thread.quit();
+        m_thread->quit();
     }
-    return m_thread.wait(QDeadlineTimer(timeout));
+    if (m_thread->wait(QDeadlineTimer(timeout))) {
+        return true;
+    }
+    m_threadAbandoned = true;
+    return false;
+}
+
+std::size_t LogWriter::bufferedLineCount() const
+{
+    const LogWriterWorker* sink = m_lineSink.load();
+    return sink != nullptr ? sink->bufferedLineCount() : 0;
+}
+
+const QPointer<LogWriterWorker>& LogWriter::worker() const
+{
+    return m_worker;
 }
 
 void LogWriter::logLine(const QString& line)
 {
     Q_EMIT lineLogged(line);
+    if (LogWriterWorker* sink = m_lineSink.load()) {
+        sink->queueLine(line);
+    }
 }
 
 void LogWriter::setFileLoggingEnabled(bool newValue)

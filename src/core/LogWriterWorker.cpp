@@ -4,8 +4,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMetaObject>
 #include <QMutexLocker>
+
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace orlamo
 {
@@ -19,34 +29,112 @@ LogWriterWorker::LogWriterWorker(QObject* parent)
             Qt::QueuedConnection);
 }
 
-void LogWriterWorker::writeLogLine(const QString& line)
+bool LogWriterWorker::bufferLine(const QString& line)
 {
-    while (m_lines.size() >= MaxBufferedLines) {
+    QMutexLocker lock(&m_linesMutex);
+    while (!m_lines.empty() && m_lines.size() + m_linesInFlight >= MaxBufferedLines) {
         m_lines.pop_front();
     }
     m_lines.push_back(line);
+    return !std::exchange(m_flushRequested, true);
+}
+
+void LogWriterWorker::queueLine(const QString& line)
+{
+    if (bufferLine(line)) {
+        QMetaObject::invokeMethod(this, &LogWriterWorker::flushToFile, Qt::QueuedConnection);
+    }
+}
+
+std::size_t LogWriterWorker::bufferedLineCount() const
+{
+    QMutexLocker lock(&m_linesMutex);
+    return m_lines.size() + m_linesInFlight;
+}
+
+void LogWriterWorker::writeLogLine(const QString& line)
+{
+    bufferLine(line);
     flushToFile();
+}
+
+namespace
+{
+
+// Opens the log file for appending only if it is a regular file (or does not exist yet), and never
+// waits: a FIFO or a device at its place would otherwise block the log thread for good.
+bool openLogFile(QFile& file, const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    const int descriptor =
+        ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        return false;
+    }
+    struct stat status {};
+    // Checked again on what was opened: something else may have taken the name meanwhile.
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return false;
+    }
+    return file.open(descriptor, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle);
+#else
+    return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+#endif
+}
+
+} // namespace
+
+bool LogWriterWorker::writeLines(const std::deque<QString>& lines, std::size_t& written) const
+{
+    const QString path = logFilePath();
+    if (path.isEmpty()) {
+        return false;
+    }
+    QFile file(path);
+    if (!openLogFile(file, path)) {
+        return false;
+    }
+    for (const QString& line : lines) {
+        const QByteArray bytes = line.toUtf8() + '\n';
+        if (file.write(bytes) != bytes.size()) {
+            break;
+        }
+        ++written;
+    }
+    file.close();
+    return true;
 }
 
 void LogWriterWorker::flushToFile()
 {
-    if (!m_fileLoggingEnabled.load()) {
-        return;
+    std::deque<QString> lines;
+    {
+        QMutexLocker lock(&m_linesMutex);
+        m_flushRequested = false;
+        if (!m_fileLoggingEnabled.load() || m_lines.empty()) {
+            return;
+        }
+        // Written without the lock, so that a slow disk never holds up the threads that log.
+        lines.swap(m_lines);
+        m_linesInFlight = lines.size();
     }
-    const QString path = logFilePath();
-    if (path.isEmpty()) {
-        return;
+    std::size_t written = 0;
+    writeLines(lines, written);
+
+    QMutexLocker lock(&m_linesMutex);
+    m_linesInFlight = 0;
+    // What could not be written goes back in front of what came meanwhile, as the limit allows.
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(written));
+    while (!lines.empty() && m_lines.size() < MaxBufferedLines) {
+        m_lines.push_front(std::move(lines.back()));
+        lines.pop_back();
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        return; // kept buffered; the next line retries
-    }
-    while (!m_lines.empty()) {
-        file.write(m_lines.front().toUtf8());
-        file.write("\n", 1);
-        m_lines.pop_front();
-    }
-    file.close();
 }
 
 void LogWriterWorker::setFileLoggingEnabled(bool newValue)

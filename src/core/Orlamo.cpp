@@ -9,6 +9,7 @@
 #include "exception/ConfigurationError.h"
 #include "exception/OrlamoException.h"
 #include "exception/OrlamoRuntimeError.h"
+#include "util/JsonUtils.h"
 #include "util/QUrlUtils.h"
 
 #include <QCommandLineParser>
@@ -138,21 +139,19 @@ LogWriter* Orlamo::logWriter()
 
 void Orlamo::connectToState(const state::OrlamoState* state) const
 {
+    using state::OrlamoState;
     constexpr auto queued = Qt::QueuedConnection;
-    connect(this, SIGNAL(sessionChanged(orlamo::session::Session)), state,
-            SLOT(loadSession(orlamo::session::Session)), queued);
-    connect(this, SIGNAL(sessionFileChanged(std::optional<QUrl>)), state, SLOT(onSessionFileChanged()), queued);
-    connect(this, SIGNAL(beforeSaveSession(orlamo::session::Session*)), state,
-            SLOT(saveSession(orlamo::session::Session*)), queued);
-    connect(this, SIGNAL(beforeExportSessionBundleAs(QUrl, orlamo::session::Session*)), state,
-            SLOT(exportSession(QUrl, orlamo::session::Session*)), queued);
-    connect(state, SIGNAL(newSessionRequested()), this, SLOT(newSession()), queued);
-    connect(state, SIGNAL(openSessionRequested(QUrl)), this, SLOT(openSession(QUrl)), queued);
-    connect(state, SIGNAL(saveSessionRequested()), this, SLOT(saveSession()), queued);
-    connect(state, SIGNAL(saveSessionAsRequested(QUrl)), this, SLOT(saveSessionAs(QUrl)), queued);
-    connect(state, SIGNAL(exportSessionBundleAsRequested(QUrl)), this, SLOT(exportSessionBundleAs(QUrl)), queued);
-    connect(state, SIGNAL(saveSessionComplete()), this, SLOT(writeSavedSession()), queued);
-    connect(state, SIGNAL(exportSessionComplete(QUrl)), this, SLOT(writeExportedBundle(QUrl)), queued);
+    connect(this, &Orlamo::sessionChanged, state, &OrlamoState::loadSession, queued);
+    connect(this, &Orlamo::sessionFileChanged, state, &OrlamoState::onSessionFileChanged, queued);
+    connect(this, &Orlamo::beforeSaveSession, state, qOverload<session::Session*>(&OrlamoState::saveSession), queued);
+    connect(this, &Orlamo::beforeExportSessionBundleAs, state, &OrlamoState::exportSession, queued);
+    connect(state, &OrlamoState::newSessionRequested, this, &Orlamo::newSession, queued);
+    connect(state, &OrlamoState::openSessionRequested, this, &Orlamo::openSession, queued);
+    connect(state, &OrlamoState::saveSessionRequested, this, &Orlamo::saveSession, queued);
+    connect(state, &OrlamoState::saveSessionAsRequested, this, &Orlamo::saveSessionAs, queued);
+    connect(state, &OrlamoState::exportSessionBundleAsRequested, this, &Orlamo::exportSessionBundleAs, queued);
+    connect(state, &OrlamoState::saveSessionComplete, this, &Orlamo::writeSavedSession, queued);
+    connect(state, &OrlamoState::exportSessionComplete, this, &Orlamo::writeExportedBundle, queued);
 }
 
 Orlamo::State Orlamo::getState() const
@@ -439,7 +438,8 @@ session::Session Orlamo::readSessionFile(const QUrl& file)
 {
     const TextFileContents contents = m_fileLoaders.getTextLoader().loadFile(util::QUrlUtils::toString(file));
     const QByteArray utf8 = contents.getContents().toUtf8();
-    const nlohmann::json json = nlohmann::json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, true, false);
+    const nlohmann::json json =
+        util::JsonUtils::parseStrict(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     session::Session result;
     session::from_json(json, result);
     return result;
@@ -466,6 +466,9 @@ void Orlamo::writeSavedSession()
     // Written beside the old file and renamed over it, so a failed save keeps the old one whole.
     // The explicit flush matters: Qt 6.4's commit() alone reports a short write as success.
     QSaveFile file(path);
+    // Where the folder refuses the temporary file but the document itself may be written, the
+    // document is written in place, as a plain open for writing would.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
         !file.flush() || !file.commit()) {
@@ -487,7 +490,15 @@ void Orlamo::configureRNG(const session::Session& session)
     }
     std::seed_seq sequence(values.begin(), values.end());
     m_rng.seed(sequence);
-    qCDebug(_logger_orlamo_core_Orlamo) << "Using RNG seed:" << QString::fromStdString(seed);
+    // A seed can be any length: a long one is shown by its start and its length.
+    constexpr std::size_t shownCharacters = 64;
+    if (seed.size() <= shownCharacters) {
+        qCDebug(_logger_orlamo_core_Orlamo) << "Using RNG seed:" << QString::fromStdString(seed);
+    } else {
+        const QString start = QString::fromUtf8(seed.data(), static_cast<qsizetype>(shownCharacters));
+        qCDebug(_logger_orlamo_core_Orlamo).nospace()
+            << "Using RNG seed: " << start << "... (" << seed.size() << " bytes)";
+    }
 }
 
 void Orlamo::onBeforeExit()

@@ -32,7 +32,7 @@ QKeySequence HotkeyManager::emergencyStopSequence() const
 
 void HotkeyManager::connectToState(const state::OrlamoState* state) const
 {
-    connect(this, SIGNAL(emergencyStopSequenceTriggered()), state, SLOT(initiateEmergencyStop()));
+    connect(this, &HotkeyManager::emergencyStopSequenceTriggered, state, &state::OrlamoState::initiateEmergencyStop);
 }
 
 bool HotkeyManager::isKeyValid(int key)

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QQmlEngine>
 
 namespace orlamo
 {
@@ -12,6 +13,19 @@ Q_LOGGING_CATEGORY(_logger_orlamo_ui_ScreenList, "orlamo.ui.ScreenList")
 
 namespace orlamo::ui
 {
+
+namespace
+{
+// A parentless object returned to QML from an invokable would belong to the script engine, which
+// deletes it when it collects garbage; the toolkit owns its screens.
+QScreen* keptByToolkit(QScreen* screen)
+{
+    if (screen != nullptr) {
+        QQmlEngine::setObjectOwnership(screen, QQmlEngine::CppOwnership);
+    }
+    return screen;
+}
+} // namespace
 
 ScreenList::ScreenList(QObject* parent)
     : QAbstractListModel(parent)
@@ -65,6 +79,11 @@ qsizetype ScreenList::indexOf(const QScreen* screen) const
 }
 
 QScreen* ScreenList::screenForIndex(qsizetype index) const
+{
+    return keptByToolkit(lookUpScreen(index));
+}
+
+QScreen* ScreenList::lookUpScreen(qsizetype index) const
 {
     if (index < 0) {
         return QGuiApplication::primaryScreen();

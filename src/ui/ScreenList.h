@@ -42,6 +42,8 @@ public Q_SLOTS:
     void onScreensChanged();
 
 private:
+    QScreen* lookUpScreen(qsizetype index) const;
+
     QList<QScreen*> m_screens;
 };
 

@@ -339,6 +339,18 @@ private Q_SLOTS:
         QTest::newRow("stored data past its declared size") << BundleMaker([](const QString&) {
             return ZipFixture::raw({{"long.mp4", QByteArray(MiB, 'x'), 0100644, 10}});
         }) << "\"long.mp4\" holds more data than its declared size";
+        QTest::newRow("path longer than the system allows") << BundleMaker([](const QString&) {
+            // 3000 nested folders in a few kilobytes: the disk writer would make them one by one.
+            return ZipFixture::raw({{"first.mp4", "ok"}, {QByteArray("d/").repeated(3000) + "deep.mp4", "bad"}});
+        }) << "has a path longer than the system allows";
+        QTest::newRow("name longer than the system allows") << named(QByteArray(300, 'n') + ".mp4")
+                                                            << "has a path longer than the system allows";
+        QTest::newRow("name not valid UTF-8") << rawNamed("caf\xE9\x01.mp4")
+                                              << "Entry \"caf\\xE9\\x01.mp4\" has a name that is not valid UTF-8";
+        QTest::newRow("no central directory") << BundleMaker([](const QString&) {
+            QByteArray zip = ZipFixture::raw({{"first.mp4", "ok"}, {"second.mp4", "also ok"}});
+            return zip.left(zip.indexOf("PK\x01\x02"));
+        }) << "The bundle ends without a central directory: it is not a complete ZIP archive";
         QTest::newRow("declared size beyond the free space") << BundleMaker([](const QString&) {
             return ZipFixture::raw({{"huge.mp4", QByteArray(100, 'x'), 0100644, qint64(1) << 60}});
         }) << "Not enough disk space to extract entry \"huge.mp4\"";

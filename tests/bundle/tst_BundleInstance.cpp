@@ -2,6 +2,7 @@
 
 #include "bundle/BundleInstance.h"
 #include "exception/DirectoryOpenError.h"
+#include "support/DeepFolders.h"
 #include "support/LogCapture.h"
 #include "support/TestHarness.h"
 
@@ -111,6 +112,22 @@ private Q_SLOTS:
         QFile session(instance.sessionFile().toLocalFile());
         QVERIFY(session.open(QIODevice::ReadOnly));
         QCOMPARE(session.readAll(), QByteArray("{}"));
+    }
+
+    // A folder left by an earlier run (or another program) with paths past the system's limit is
+    // emptied all the same, so a bundle of that name can still be opened.
+    void reusedFolderWithOverlongPathsIsEmptied()
+    {
+        const QString folder = m_temporary->path() + "/deep";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(orlamo::test::makeDeepFolders(folder, 3000, 1000));
+        const QString bundle = bundlePath("deep.orbundle");
+        QVERIFY(ZipFixture::write(bundle, {{"Session.orlamo", "{}"}}));
+
+        const BundleInstance instance(&m_worker, QUrl::fromLocalFile(bundle), QDir(m_temporary->path()));
+        QCOMPARE(tree(folder), QStringList());
+        instance.unpack(std::stop_source().get_token());
+        QCOMPARE(tree(folder), QStringList({"Session.orlamo"}));
     }
 
     void relativeTemporaryFolderIsRefused()

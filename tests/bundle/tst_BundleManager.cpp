@@ -13,9 +13,11 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSemaphore>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -569,24 +571,77 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(temporary));
     }
 
-    void destructionWaitsForTheRunningSave()
+    // The program's end destroys the manager while a job runs: the job is cancelled, not waited
+    // for. The job is held at its first progress report until the destructor has asked for the
+    // stop (the thread's interruption request comes right after it), so the stop always lands
+    // in the middle of the job, however loaded the machine is.
+    void destructionCancelsTheRunningJob_data()
     {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("export") << true;
+        QTest::newRow("open") << false;
+    }
+
+    void destructionCancelsTheRunningJob()
+    {
+        QFETCH(bool, save);
         QVERIFY(ZipFixture::writeFile(path("media/long.mp4"), QByteArray(64 * MiB, 'l')));
+        const QString bundle = save ? path("long.orbundle") : makeBundle("opened.orbundle", 0.25, 64 * MiB);
+
+        BundleManagerWorker* worker = m_manager->worker().data();
         QSemaphore started;
-        connect(m_manager->worker().data(), &BundleManagerWorker::bundleSaving, m_manager->worker().data(),
-                [&started](bool saving) {
-                    if (saving) {
-                        started.release();
-                    }
-                },
-                Qt::DirectConnection);
-        m_manager->saveBundle(url("long.orbundle"), makeSession({"media/long.mp4"}));
-        QVERIFY(started.tryAcquire(1, 30000));
+        std::atomic<bool> held{false};
+        std::atomic<bool> cancelled{false};
+        std::atomic<bool> finished{false};
+        auto holdAtFirstReport = [&] {
+            if (held.exchange(true)) {
+                return;
+            }
+            started.release();
+            QDeadlineTimer bound(120000); // only a real hang gets this far
+            while (!QThread::currentThread()->isInterruptionRequested() && !bound.hasExpired()) {
+                QThread::msleep(1);
+            }
+        };
+        if (save) {
+            connect(worker, &BundleManagerWorker::bundleSaveProgress, worker, holdAtFirstReport, Qt::DirectConnection);
+            connect(worker, &BundleManagerWorker::bundleSaveCancelled, worker, [&] { cancelled = true; },
+                    Qt::DirectConnection);
+            connect(worker, &BundleManagerWorker::bundleSaved, worker, [&] { finished = true; }, Qt::DirectConnection);
+            m_manager->saveBundle(QUrl::fromLocalFile(bundle), makeSession({"media/long.mp4"}));
+        } else {
+            connect(worker, &BundleManagerWorker::bundleOpenProgress, worker, holdAtFirstReport, Qt::DirectConnection);
+            connect(worker, &BundleManagerWorker::bundleOpenCancelled, worker, [&] { cancelled = true; },
+                    Qt::DirectConnection);
+            connect(worker, &BundleManagerWorker::bundleChanged, worker,
+                    [&](BundleInstance* opened) { finished = finished || opened != nullptr; }, Qt::DirectConnection);
+            m_manager->openBundle(QUrl::fromLocalFile(bundle));
+        }
+        QVERIFY(started.tryAcquire(1, 120000));
         m_manager.reset();
-        const auto entries = ZipFixture::read(path("long.orbundle"));
-        QVERIFY(entries);
-        QCOMPARE(entries->at(1).size, 64 * MiB);
+
+        QVERIFY(cancelled);
+        QVERIFY(!finished);
+        if (save) {
+            // Nothing under the target's name, and no temporary file beside it.
+            QVERIFY(!QFileInfo::exists(bundle));
+            QCOMPARE(QDir(m_sandbox.path()).entryList({"long*"}, QDir::Files | QDir::Hidden), QStringList());
+        }
         m_manager = std::make_unique<BundleManager>();
+    }
+
+    void jobsAfterTheEndAreCancelledAtOnce()
+    {
+        const QString bundle = makeBundle("late.orbundle");
+        Recorder recorder(m_manager.get());
+        m_manager->cancelAll();
+        m_manager->saveBundle(url("late-export.orbundle"), makeSession({}));
+        m_manager->openBundle(QUrl::fromLocalFile(bundle));
+        settle();
+        QVERIFY(!QFileInfo::exists(path("late-export.orbundle")));
+        QVERIFY(!m_manager->bundle());
+        QVERIFY(recorder.all().contains("bundleSaveCancelled()"));
+        QVERIFY(recorder.all().contains("bundleOpenCancelled()"));
     }
 };
 

@@ -46,6 +46,31 @@ private Q_SLOTS:
         QCOMPARE(match.captured(4), QStringLiteral("héllo"));
     }
 
+    void longMessagesAreCutWithTheirLength_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("at the limit") << LogHandler::MaxMessageLength << false;
+        QTest::newRow("one past") << LogHandler::MaxMessageLength + 1 << true;
+        QTest::newRow("a megabyte") << qsizetype(1024 * 1024) << true;
+    }
+
+    void longMessagesAreCutWithTheirLength()
+    {
+        QFETCH(qsizetype, length);
+        QFETCH(bool, cut);
+        const QMessageLogContext context(nullptr, 0, nullptr, "orlamo.core.Orlamo");
+        const QString message(length, QLatin1Char('m'));
+        const QString line = LogHandler::messageFormatter(QtDebugMsg, context, message);
+        const QString text = line.mid(line.indexOf(QStringLiteral("| ")) + 2);
+        if (!cut) {
+            QCOMPARE(text, message);
+            return;
+        }
+        QCOMPARE(text, QString(LogHandler::MaxMessageLength, QLatin1Char('m')) +
+                           QStringLiteral(" [... %1 characters in all]").arg(length));
+    }
+
     void categoryColumn_data()
     {
         QTest::addColumn<QByteArray>("category");

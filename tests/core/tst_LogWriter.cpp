@@ -5,9 +5,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using orlamo::LogWriter;
 using orlamo::LogWriterWorker;
@@ -26,6 +36,12 @@ QStringList readLines(const QString& path)
         lines.removeLast();
     }
     return lines;
+}
+
+// The worker object on the writer's thread, to make that thread busy.
+QObject* workerOf(const LogWriter& writer)
+{
+    return writer.worker().data();
 }
 
 QStringList numbered(int first, int last)
@@ -97,6 +113,114 @@ private Q_SLOTS:
         worker.writeLogLine(QStringLiteral("kept 3"));
         QCOMPARE(readLines(dir.filePath(QStringLiteral("orlamo.log"))),
                  (QStringList{QStringLiteral("kept 1"), QStringLiteral("kept 2"), QStringLiteral("kept 3")}));
+    }
+
+    // A FIFO or a device at the log file's place is never opened: nothing blocks, lines stay
+    // buffered and reach a regular file once one is there.
+    void nonRegularLogFileIsNeverOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << QStringLiteral("fifo");
+        QTest::newRow("fifo with a reader") << QStringLiteral("fifo with a reader");
+        QTest::newRow("device") << QStringLiteral("device");
+    }
+
+    void nonRegularLogFileIsNeverOpened()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("orlamo.log"));
+        int reader = -1;
+        if (kind == QStringLiteral("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            if (kind == QStringLiteral("fifo with a reader")) {
+                reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+                QVERIFY(reader >= 0);
+            }
+        }
+        const auto closeReader = qScopeGuard([reader] {
+            if (reader >= 0) {
+                ::close(reader);
+            }
+        });
+
+        LogWriterWorker worker;
+        worker.setFileLoggingDirectory(QUrl::fromLocalFile(dir.path()));
+        worker.setFileLoggingEnabled(true);
+        worker.writeLogLine(QStringLiteral("kept 1")); // would block here for good on a FIFO
+        worker.writeLogLine(QStringLiteral("kept 2"));
+        QCOMPARE(worker.bufferedLineCount(), std::size_t(2));
+        if (reader >= 0) {
+            char byte = 0;
+            QVERIFY(::read(reader, &byte, 1) <= 0); // nothing was written into it
+        }
+
+        QVERIFY(QFile::remove(path));
+        worker.writeLogLine(QStringLiteral("kept 3"));
+        QCOMPARE(readLines(path), (QStringList{QStringLiteral("kept 1"), QStringLiteral("kept 2"), QStringLiteral("kept 3")}));
+        QCOMPARE(worker.bufferedLineCount(), std::size_t(0));
+    }
+
+    // While the log thread cannot write, lines from every thread wait in the one bounded buffer,
+    // not in the thread's event queue.
+    void linesWaitingForABusyThreadStayWithinTheLimit()
+    {
+        QTemporaryDir dir;
+        LogWriter writer;
+        QSemaphore busy;
+        QSemaphore holding;
+        QVERIFY(QMetaObject::invokeMethod(workerOf(writer), [&] {
+            holding.release();
+            busy.acquire();
+        }, Qt::QueuedConnection));
+        QVERIFY(holding.tryAcquire(1, 60000));
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&writer, t] {
+                for (int i = 1; i <= 1500; ++i) {
+                    writer.logLine(QStringLiteral("thread %1 line %2").arg(t).arg(i));
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        for (const QString& line : numbered(1, 2000)) {
+            writer.logLine(line);
+        }
+        QCOMPARE(writer.bufferedLineCount(), LogWriterWorker::MaxBufferedLines);
+
+        writer.setFileLoggingEnabled(true);
+        writer.setFileLoggingDirectory(QUrl::fromLocalFile(dir.path()));
+        busy.release();
+        QVERIFY(writer.shutdown(std::chrono::seconds(60)));
+        QStringList ours;
+        for (const QString& line : readLines(dir.filePath(QStringLiteral("orlamo.log")))) {
+            if (!line.startsWith(QStringLiteral("thread "))) {
+                ours.append(line);
+            }
+        }
+        QCOMPARE(ours.mid(ours.size() - 2000), numbered(1, 2000));
+    }
+
+    // A write stuck in the file system must not hold up the end of the program: shutdown gives
+    // up in time, and the writer can then be destroyed without waiting.
+    void stuckThreadIsLeftBehind()
+    {
+        auto writer = std::make_unique<LogWriter>();
+        QSemaphore stuck;
+        QSemaphore holding;
+        QVERIFY(QMetaObject::invokeMethod(workerOf(*writer), [&] {
+            holding.release();
+            stuck.acquire();
+        }, Qt::QueuedConnection));
+        QVERIFY(holding.tryAcquire(1, 60000));
+        QVERIFY(!writer->shutdown(std::chrono::milliseconds(50)));
+        writer->logLine(QStringLiteral("after the end")); // goes nowhere, and does not pile up
+        writer.reset(); // must return although the thread still runs
+        stuck.release();
     }
 
     void directorySignalsAndCreation()

@@ -4,6 +4,7 @@
 #include "core/LogWriter.h"
 
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -95,6 +96,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The dashboard stores its window in the settings when it closes: keep them out of the user's.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     // The application sees only its own name: start() parses its command line.
     int appArgc = 1;
     char* appArgv[] = {argv[0], nullptr};

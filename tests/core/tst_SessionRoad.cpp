@@ -249,6 +249,8 @@ private Q_SLOTS:
         QTest::newRow("syntax error") << QByteArray("{ \"players\": [ }") << QStringLiteral("parse_error");
         QTest::newRow("comment") << QByteArray("// hello\n{}") << QStringLiteral("parse_error");
         QTest::newRow("trailing text") << QByteArray("{} x") << QStringLiteral("parse_error");
+        QTest::newRow("text after a NUL") << QByteArray("{\"players\":[]}\0GARBAGE", 22) << QStringLiteral("parse_error");
+        QTest::newRow("NUL at the end") << QByteArray("{\"players\":[]}\0", 15) << QStringLiteral("parse_error");
         QTest::newRow("broken limit") << QByteArray("{\"globalVolume\": 1.5}") << QStringLiteral("Value too high for ");
         QTest::newRow("wrong type") << QByteArray("{\"players\": 3}") << QStringLiteral("type must be array");
     }
@@ -404,6 +406,30 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(app()->rng()(), expected());
         }
+    }
+
+    void seedIsLoggedShortened_data()
+    {
+        QTest::addColumn<QByteArray>("seed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short, whole") << QByteArray("repeat") << QStringLiteral("Using RNG seed: \"repeat\"");
+        QTest::newRow("64 bytes, whole") << QByteArray(64, 'x')
+                                         << QStringLiteral("Using RNG seed: \"%1\"").arg(QString(64, QLatin1Char('x')));
+        QTest::newRow("a megabyte, its start and length")
+            << QByteArray(1024 * 1024, 's')
+            << QStringLiteral("Using RNG seed: \"%1\"... (1048576 bytes)").arg(QString(64, QLatin1Char('s')));
+    }
+
+    void seedIsLoggedShortened()
+    {
+        QFETCH(QByteArray, seed);
+        QFETCH(QString, message);
+        Session session;
+        session.seed(seed.toStdString());
+        orlamo::test::LogCapture capture;
+        app()->configureRNG(session);
+        QVERIFY2(capture.contains(QtDebugMsg, QStringLiteral("orlamo.core.Orlamo"), message),
+                 qPrintable(capture.messages().join(QLatin1Char('\n')).left(500)));
     }
 
     void openingASeededSessionRestartsTheGenerator()

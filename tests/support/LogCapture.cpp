@@ -4,42 +4,74 @@
 
 #include <QMutexLocker>
 
-#include <atomic>
+#include <utility>
 
 namespace orlamo::test
 {
 
 namespace
 {
-std::atomic<LogCapture*> current{nullptr};
+
+// The captures alive, oldest first, and the handler the oldest replaced. Messages come from any
+// thread, so the handler finds the captures here, under the lock that their destructors take too.
+struct Registry
+{
+    QMutex mutex;
+    QList<LogCapture*> captures;
+    QtMessageHandler previous = nullptr;
+};
+
+Registry& registry()
+{
+    static Registry instance;
+    return instance;
 }
 
+} // namespace
+
 LogCapture::LogCapture()
-    : m_outer(current.exchange(this))
 {
-    m_previous = qInstallMessageHandler(&LogCapture::handler);
+    Registry& shared = registry();
+    const QMutexLocker lock(&shared.mutex);
+    if (shared.captures.isEmpty()) {
+        shared.previous = qInstallMessageHandler(&LogCapture::handler);
+    }
+    shared.captures.append(this);
 }
 
 LogCapture::~LogCapture()
 {
-    qInstallMessageHandler(m_previous);
-    current.store(m_outer);
+    Registry& shared = registry();
+    const QMutexLocker lock(&shared.mutex);
+    shared.captures.removeOne(this);
+    if (shared.captures.isEmpty()) {
+        qInstallMessageHandler(shared.previous);
+        shared.previous = nullptr;
+    }
 }
 
 void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    LogCapture* capture = current.load();
-    if (capture == nullptr) {
-        return;
-    }
+    const Entry entry{type, QString::fromUtf8(context.category), message,
+                      LogHandler::messageFormatter(type, context, message)};
+    QtMessageHandler previous = nullptr;
     {
-        QMutexLocker lock(&capture->m_mutex);
-        capture->m_entries.append({type, QString::fromUtf8(context.category), message,
-                                   LogHandler::messageFormatter(type, context, message)});
+        Registry& shared = registry();
+        const QMutexLocker lock(&shared.mutex);
+        for (LogCapture* capture : std::as_const(shared.captures)) {
+            capture->record(entry);
+        }
+        previous = shared.previous;
     }
-    if (capture->m_previous != nullptr) {
-        capture->m_previous(type, context, message);
+    if (previous != nullptr) {
+        previous(type, context, message);
     }
+}
+
+void LogCapture::record(const Entry& entry)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_entries.append(entry);
 }
 
 QList<LogCapture::Entry> LogCapture::entries() const

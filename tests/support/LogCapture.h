@@ -9,7 +9,9 @@
 namespace orlamo::test
 {
 
-// Records every log message while it lives, then hands each on to the handler it replaced.
+// Records every log message while it lives, from any thread, then hands each on to the handler
+// that was installed before the first capture. Captures may nest: each records what is logged
+// while it lives.
 class LogCapture
 {
 public:
@@ -36,10 +38,10 @@ public:
 private:
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
+    void record(const Entry& entry);
+
     mutable QMutex m_mutex;
     QList<Entry> m_entries;
-    QtMessageHandler m_previous = nullptr;
-    LogCapture* m_outer = nullptr;
 };
 
 } // namespace orlamo::test

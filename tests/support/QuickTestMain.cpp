@@ -6,6 +6,7 @@
 
 #include <QQmlEngine>
 #include <QQmlFileSelector>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     orlamo::Orlamo* app = orlamo::OrlamoBooter::createApp(appArgc, appArgv);
     QCoreApplication::setOrganizationName(QStringLiteral("Vimoware"));
     QCoreApplication::setApplicationName(QStringLiteral("orlamo"));
+    // The program sets this when it starts its user interface, which these tests do without.
+    QGuiApplication::styleHints()->setMousePressAndHoldInterval(150);
     int result = 0;
     {
         Setup setup;

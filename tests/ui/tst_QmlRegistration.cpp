@@ -36,6 +36,41 @@ class TestQmlRegistration : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // First, before any other test makes objects whose use could register these on the way.
+    void moduleRegistersItsMetaTypes()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml")); // as the application's engine
+        QScopedPointer<QObject> object(create(engine, "import QtQml\nimport Orlamo.Main\nQtObject {}\n"));
+        QVERIFY(object);
+        for (const char* name : {"orlamo::settings::SettingsSection*", "orlamo::ui::OrlamoEnum::ArrangeWindowMode",
+                                 "orlamo::ui::OrlamoEnum::ArrangeAllWindowsMode"}) {
+            QVERIFY2(QMetaType::fromName(name).isValid(), name);
+        }
+    }
+
+    void everyMinorVersionResolves_data()
+    {
+        QTest::addColumn<QByteArray>("import");
+        for (const char* module : {"Orlamo.Main", "Orlamo.Icons", "Orlamo.Media", "Orlamo.Style"}) {
+            for (const char* version : {" 254.0", " 254.1", " 254.17", " 254.254", ""}) {
+                const QByteArray import = QByteArray(module) + version;
+                QTest::newRow(import.constData()) << import;
+            }
+        }
+    }
+
+    void everyMinorVersionResolves()
+    {
+        QFETCH(QByteArray, import);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QString errors;
+        QScopedPointer<QObject> object(
+            create(engine, "import QtQml\nimport " + import + "\nQtObject {}\n", &errors));
+        QVERIFY2(object, qPrintable(errors));
+    }
+
     void types_data()
     {
         QTest::addColumn<QByteArray>("module");
@@ -125,6 +160,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, import);
         QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QString errors;
         QScopedPointer<QObject> object(create(engine, "import QtQuick\n" + import + "\nQtObject {}\n", &errors));

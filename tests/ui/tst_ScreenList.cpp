@@ -3,6 +3,9 @@
 #include "support/TestHarness.h"
 #include "ui/ScreenList.h"
 
+#include <QJSEngine>
+#include <QPointer>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -84,6 +87,28 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(lines, logged.isEmpty() ? QStringList() : QStringList{logged});
+    }
+
+    // A screen that QML looked up must outlive the script engine's garbage collection.
+    void screenForIndexSurvivesTheScriptEngine()
+    {
+        ScreenList list;
+        QPointer<QScreen> screen;
+        {
+            QQmlEngine engine;
+            engine.globalObject().setProperty(QStringLiteral("screenList"), engine.newQObject(&list));
+            QQmlEngine::setObjectOwnership(&list, QQmlEngine::CppOwnership);
+            const QJSValue found = engine.evaluate(QStringLiteral("screenList.screenForIndex(1)"));
+            QVERIFY(!found.isError());
+            screen = qobject_cast<QScreen*>(found.toQObject());
+            QVERIFY(!screen.isNull());
+            engine.evaluate(QStringLiteral("for (let i = 0; i < 3; ++i) screenList.screenForIndex(i);"));
+            engine.collectGarbage();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!screen.isNull());
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        QCOMPARE(screen->name(), QStringLiteral("Right"));
     }
 
     // Last: it leaves the screens in a different order.

@@ -1,6 +1,7 @@
 #include "data/state/PlayerIdData.h"
 
 #include "data/state/CheckConstraint.h"
+#include "util/JsonUtils.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>
@@ -9,7 +10,8 @@
 
 namespace orlamo
 {
-Q_LOGGING_CATEGORY(_logger_orlamo_data_state_PlayerIdData, "orlamo.data.state.PlayerIdData")
+// The record belongs to the player: its warnings go where the player's are looked for.
+Q_DECLARE_LOGGING_CATEGORY(_logger_orlamo_data_state_PlayerState)
 } // namespace orlamo
 
 namespace orlamo::state
@@ -26,14 +28,14 @@ std::optional<PlayerIdData> PlayerIdData::fromJson(const QString& text) noexcept
 {
     try {
         const QByteArray utf8 = text.toUtf8();
-        // Strict: no comments, nothing but white space after the value.
-        const nlohmann::json value = nlohmann::json::parse(utf8.cbegin(), utf8.cend(), nullptr, true, false);
+        const nlohmann::json value =
+            util::JsonUtils::parseStrict(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
         PlayerIdData data;
         from_json(value, data);
         return data;
     } catch (const std::exception& error) {
         try {
-            qCWarning(_logger_orlamo_data_state_PlayerIdData)
+            qCWarning(_logger_orlamo_data_state_PlayerState)
                 << "Ignoring unreadable player id record:" << QString::fromUtf8(error.what());
         } catch (...) {
         }

@@ -59,9 +59,10 @@ PlayersListState::PlayersListState(QObject* parent)
     registerPlayersListMetaTypes();
     m_identifyAllWindowsTimer->setSingleShot(true);
     m_identifyWindowsOnDisplayTimer->setSingleShot(true);
-    connect(this, SIGNAL(countChanged(int)), this, SLOT(onCountChangedReindexPlayers()));
-    connect(m_identifyAllWindowsTimer.data(), SIGNAL(timeout()), this, SLOT(onIdentifyAllWindowsTimeout()));
-    connect(m_identifyWindowsOnDisplayTimer.data(), SIGNAL(timeout()), this, SLOT(onIdentifyWindowsOnDisplayTimeout()));
+    connect(this, &PlayersListState::countChanged, this, &PlayersListState::onCountChangedReindexPlayers);
+    connect(m_identifyAllWindowsTimer.data(), &QTimer::timeout, this, &PlayersListState::onIdentifyAllWindowsTimeout);
+    connect(m_identifyWindowsOnDisplayTimer.data(), &QTimer::timeout, this,
+            &PlayersListState::onIdentifyWindowsOnDisplayTimeout);
 }
 
 int PlayersListState::rowCount(const QModelIndex& /*parent*/) const
@@ -184,13 +185,14 @@ bool PlayersListState::removePlayerById(qlonglong id)
     beginResetModel();
     disconnectCounts(player);
     if (const PlayingMediaState* nowPlaying = player->nowPlaying()) {
-        if (nowPlaying->playing()) {
-            --m_playingCount;
-            Q_EMIT playingCountChanged(m_playingCount);
-        }
+        // Paused first: a listener must never see more paused than playing players.
         if (nowPlaying->paused()) {
             --m_pausedCount;
             Q_EMIT pausedCountChanged(m_pausedCount);
+        }
+        if (nowPlaying->playing()) {
+            --m_playingCount;
+            Q_EMIT playingCountChanged(m_playingCount);
         }
     }
     closeWindowOf(player);
@@ -216,13 +218,13 @@ void PlayersListState::clearAll()
     }
     m_players.clear();
     endResetModel();
-    if (m_playingCount != 0) {
-        m_playingCount = 0;
-        Q_EMIT playingCountChanged(0);
-    }
     if (m_pausedCount != 0) {
         m_pausedCount = 0;
         Q_EMIT pausedCountChanged(0);
+    }
+    if (m_playingCount != 0) {
+        m_playingCount = 0;
+        Q_EMIT playingCountChanged(0);
     }
     Q_EMIT countChanged(0);
 }
@@ -230,16 +232,16 @@ void PlayersListState::clearAll()
 void PlayersListState::connectCounts(const PlayerState* player)
 {
     if (const PlayingMediaState* nowPlaying = player->nowPlaying()) {
-        connect(nowPlaying, SIGNAL(playingChanged(bool)), this, SLOT(onPlayerPlayingChanged(bool)));
-        connect(nowPlaying, SIGNAL(pausedChanged(bool)), this, SLOT(onPlayerPausedChanged(bool)));
+        connect(nowPlaying, &PlayingMediaState::playingChanged, this, &PlayersListState::onPlayerPlayingChanged);
+        connect(nowPlaying, &PlayingMediaState::pausedChanged, this, &PlayersListState::onPlayerPausedChanged);
     }
 }
 
 void PlayersListState::disconnectCounts(const PlayerState* player)
 {
     if (const PlayingMediaState* nowPlaying = player->nowPlaying()) {
-        disconnect(nowPlaying, SIGNAL(playingChanged(bool)), this, SLOT(onPlayerPlayingChanged(bool)));
-        disconnect(nowPlaying, SIGNAL(pausedChanged(bool)), this, SLOT(onPlayerPausedChanged(bool)));
+        disconnect(nowPlaying, &PlayingMediaState::playingChanged, this, &PlayersListState::onPlayerPlayingChanged);
+        disconnect(nowPlaying, &PlayingMediaState::pausedChanged, this, &PlayersListState::onPlayerPausedChanged);
     }
 }
 

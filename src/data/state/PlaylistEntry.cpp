@@ -4,6 +4,7 @@
 #include "data/state/CheckConstraint.h"
 #include "data/state/PlaylistEntryData.h"
 #include "ui/constants/PlaylistMetadata.h"
+#include "util/JsonUtils.h"
 
 #include <QDebugStateSaver>
 #include <QFileInfo>
@@ -241,7 +242,8 @@ void PlaylistEntry::copyToClone(PlaylistEntry* target) const
 PlaylistEntry* PlaylistEntry::fromJSON(QObject* parent, const QString& json)
 {
     const QByteArray text = json.toUtf8();
-    const nlohmann::json value = nlohmann::json::parse(text.cbegin(), text.cend());
+    const nlohmann::json value =
+        util::JsonUtils::parseStrict(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     PlaylistEntryData data;
     from_json(value, data);
 

@@ -117,7 +117,7 @@ PlaylistState::PlaylistState(QObject* parent)
     , m_history(new PlayHistoryState(this))
 {
     registerPlaylistMetaTypes();
-    connect(this, SIGNAL(countChanged(int)), this, SLOT(calculateOrderOfMagnitude(int)));
+    connect(this, &PlaylistState::countChanged, this, &PlaylistState::calculateOrderOfMagnitude);
 }
 
 PlaylistState::~PlaylistState() = default;

@@ -3,6 +3,7 @@
 #include "data/session/Session.h"
 #include "data/session/ValueTooHighException.h"
 #include "data/session/ValueTooLowException.h"
+#include "support/FailureOf.h"
 #include "support/TestHarness.h"
 
 #include <QMetaType>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+using orlamo::test::failureOf;
 using namespace orlamo::session;
 
 namespace
@@ -34,20 +36,6 @@ ClassMemberConstraints limits(Int minInt, Int maxInt, Real minDouble, Real maxDo
 }
 
 const ClassMemberConstraints fraction = limits(std::nullopt, std::nullopt, 0.0, 1.0);
-
-QString failureOf(const std::function<void()>& action, QString& message)
-{
-    try {
-        action();
-        return QStringLiteral("none");
-    } catch (const ValueTooLowException& e) {
-        message = QString::fromUtf8(e.what());
-        return QStringLiteral("tooLow");
-    } catch (const ValueTooHighException& e) {
-        message = QString::fromUtf8(e.what());
-        return QStringLiteral("tooHigh");
-    }
-}
 
 } // namespace
 

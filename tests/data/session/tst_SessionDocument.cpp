@@ -2,6 +2,7 @@
 #include "data/session/Session.h"
 #include "data/session/ValueTooHighException.h"
 #include "data/session/ValueTooLowException.h"
+#include "support/FailureOf.h"
 #include "support/TestHarness.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <string>
 
+using orlamo::test::failureOf;
 using nlohmann::json;
 using namespace orlamo::session;
 
@@ -35,33 +37,6 @@ Session readDocument(const std::string& text)
 std::string writeDocument(const Session& session)
 {
     return json(session).dump(2);
-}
-
-// Runs the action and names the kind of exception it throws ("none" if it returns).
-QString failureOf(const std::function<void()>& action, QString& message)
-{
-    try {
-        action();
-        return QStringLiteral("none");
-    } catch (const ValueTooLowException& e) {
-        message = QString::fromUtf8(e.what());
-        return QStringLiteral("tooLow");
-    } catch (const ValueTooHighException& e) {
-        message = QString::fromUtf8(e.what());
-        return QStringLiteral("tooHigh");
-    } catch (const ClassMemberConstraintException& e) {
-        message = QString::fromUtf8(e.what());
-        return QStringLiteral("constraint");
-    } catch (const json::type_error& e) {
-        message = QString::fromUtf8(e.what());
-        return QStringLiteral("typeError");
-    } catch (const json::out_of_range& e) {
-        message = QString::fromUtf8(e.what());
-        return QStringLiteral("outOfRange");
-    } catch (const std::runtime_error& e) {
-        message = QString::fromUtf8(e.what());
-        return QStringLiteral("runtimeError");
-    }
 }
 
 // A session of one player whose record holds the given members besides an empty playlist and window.

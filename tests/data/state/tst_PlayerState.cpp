@@ -273,6 +273,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << qint64(-1) << "parse error";
         QTest::newRow("trailing text") << "{\"id\": 7} x" << qint64(-1) << "parse error";
         QTest::newRow("comment") << "{\"id\": 7 /* c */}" << qint64(-1) << "parse error";
+        QTest::newRow("text after a NUL") << QString::fromUtf8("{\"id\": 7}\0x", 11) << qint64(-1) << "parse error";
         QTest::newRow("playlist entry") << "{\"displayName\":\"x\",\"loops\":0,\"metadata\":{},\"trackNumber\":1,"
                                            "\"url\":\"file:///x.mp4\"}"
                                         << qint64(-1) << "key 'id' not found";
@@ -296,7 +297,7 @@ private Q_SLOTS:
         const QList<LogCapture::Entry> entries = capture.entries();
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.first().type, QtWarningMsg);
-        QCOMPARE(entries.first().category, QStringLiteral("orlamo.data.state.PlayerIdData"));
+        QCOMPARE(entries.first().category, QStringLiteral("orlamo.data.state.PlayerState"));
         QVERIFY2(entries.first().message.startsWith("Ignoring unreadable player id record:"),
                  qPrintable(entries.first().message));
         QVERIFY2(entries.first().message.contains(warning), qPrintable(entries.first().message));

@@ -212,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(fixture.list.removePlayerById(second->id()));
 
         QCOMPARE(describe(recorder),
-                 QStringList({"list.modelAboutToBeReset()", "list.playingCountChanged(1)", "list.pausedCountChanged(0)",
+                 QStringList({"list.modelAboutToBeReset()", "list.pausedCountChanged(0)", "list.playingCountChanged(1)",
                               "list.countChanged(2)", "list.modelReset()"}));
         QCOMPARE(fixture.indices(), QStringLiteral("1,2"));
         QCOMPARE(fixture.list.getPlayerById(removed->id()), nullptr);
@@ -268,8 +268,8 @@ private Q_SLOTS:
                                                     "list.playingCountChanged(0)", "list.countChanged(0)"};
         QTest::newRow("playing and paused")
             << 3 << 2 << 1
-            << QStringList{"list.modelAboutToBeReset()", "list.modelReset()", "list.playingCountChanged(0)",
-                           "list.pausedCountChanged(0)", "list.countChanged(0)"};
+            << QStringList{"list.modelAboutToBeReset()", "list.modelReset()", "list.pausedCountChanged(0)",
+                           "list.playingCountChanged(0)", "list.countChanged(0)"};
     }
 
     void clearAll()

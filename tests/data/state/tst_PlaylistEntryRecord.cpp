@@ -3,6 +3,7 @@
 #include "data/state/PlaylistEntryData.h"
 #include "data/state/ValueTooHighException.h"
 #include "data/state/ValueTooLowException.h"
+#include "support/FailureOf.h"
 #include "support/TestHarness.h"
 #include "ui/constants/PlaylistMetadata.h"
 
@@ -13,6 +14,7 @@
 
 #include <memory>
 
+using orlamo::test::failureOf;
 using nlohmann::json;
 using namespace orlamo::state;
 using orlamo::ui::PlaylistMetadata;
@@ -27,28 +29,6 @@ QString fixture(const char* name)
         qFatal("missing fixture %s", name);
     }
     return QString::fromUtf8(file.readAll());
-}
-
-QString failureOf(const std::function<void()>& action, QString& message)
-{
-    try {
-        action();
-        return QStringLiteral("none");
-    } catch (const ValueTooLowException& e) {
-        message = QString::fromUtf8(e.what());
-        return QStringLiteral("tooLow");
-    } catch (const ValueTooHighException& e) {
-        message = QString::fromUtf8(e.what());
-        return QStringLiteral("tooHigh");
-    } catch (const json::parse_error&) {
-        return QStringLiteral("parseError");
-    } catch (const json::type_error& e) {
-        message = QString::fromUtf8(e.what());
-        return QStringLiteral("typeError");
-    } catch (const json::out_of_range& e) {
-        message = QString::fromUtf8(e.what());
-        return QStringLiteral("outOfRange");
-    }
 }
 
 // A valid record with one member replaced (or removed when the replacement is empty).
@@ -139,6 +119,7 @@ private Q_SLOTS:
         reject("trailing text", fixture("entry.json") + QStringLiteral(" x"), "parseError", "");
         reject("comment", QStringLiteral("// c\n") + fixture("entry.json"), "parseError", "");
         reject("two values", fixture("entry.json") + fixture("entry.json"), "parseError", "");
+        reject("text after a NUL", fixture("entry.json") + QChar(0) + QStringLiteral("GARBAGE"), "parseError", "");
         reject("empty text", QString(), "parseError", "");
     }
 

@@ -8,6 +8,7 @@
 #include "data/state/SaveableState.h"
 #include "data/state/ValueTooHighException.h"
 #include "data/state/ValueTooLowException.h"
+#include "support/FailureOf.h"
 #include "support/TestHarness.h"
 
 #include <QSignalSpy>
@@ -17,6 +18,7 @@
 #include <limits>
 #include <type_traits>
 
+using orlamo::test::failureOf;
 using namespace orlamo;
 using state::ClassMemberConstraints;
 
@@ -82,20 +84,6 @@ public Q_SLOTS:
         *record = kept;
     }
 };
-
-QString failureOf(const std::function<void()>& action, QString& message)
-{
-    try {
-        action();
-        return QStringLiteral("none");
-    } catch (const state::ValueTooLowException& e) {
-        message = QString::fromUtf8(e.what());
-        return QStringLiteral("tooLow");
-    } catch (const state::ValueTooHighException& e) {
-        message = QString::fromUtf8(e.what());
-        return QStringLiteral("tooHigh");
-    }
-}
 
 } // namespace
 
