@@ -1,5 +1,7 @@
 #include "XvfbServer.h"
 
+#include <QtGlobal>
+
 #include <cerrno>
 #include <csignal>
 #include <string>
@@ -80,4 +82,15 @@ void XvfbServer::stop()
     }
     m_pid = -1;
     m_display.clear();
+}
+
+void XvfbServer::startForThisProcess()
+{
+    if (start()) {
+        qputenv("DISPLAY", display().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        qunsetenv("DISPLAY");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
 }

@@ -18,6 +18,9 @@ public:
     bool start();
     // The DISPLAY value of the running server, such as ":3".
     QString display() const;
+    // Starts the server and points this process's Qt at it, so that grabs, typed keys and pointer
+    // moves never reach a real desktop; without a server, falls back to the offscreen platform.
+    void startForThisProcess();
 
 private:
     void stop();

@@ -302,13 +302,7 @@ int main(int argc, char** argv)
 {
     // A server of our own, so that the test's pointer never moves on a real desktop.
     XvfbServer server;
-    if (server.start()) {
-        qputenv("DISPLAY", server.display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else {
-        qunsetenv("DISPLAY");
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    server.startForThisProcess();
     return orlamo::test::runTests(argc, argv, [] { return std::make_unique<TestArrangerDragX11>(); });
 }
 

@@ -104,13 +104,7 @@ int main(int argc, char** argv)
 {
     // A server of our own: the grab and the typed keys must never reach a real desktop.
     XvfbServer server;
-    if (server.start()) {
-        qputenv("DISPLAY", server.display().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else {
-        qunsetenv("DISPLAY");
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    server.startForThisProcess();
     return orlamo::test::runTests(argc, argv, [] { return std::make_unique<TestEmergencyStopX11>(); });
 }
 
