@@ -56,6 +56,10 @@ TestCase {
         compare(made.player.window.windowHandle, made.window);
         // The state keeps its fractions: only the display index is corrected.
         compare(made.player.window.geometry, Qt.rect(0.25, 0.25, 0.5, 0.5));
+        // The platform's later screen reports must not move it or rewrite its display.
+        wait(300);
+        compare(made.player.window.displayIndex, data.expectedIndex, "after the event loop ran");
+        compare(made.window.screen.name, data.screen, "after the event loop ran");
     }
 
     function test_titleNamesThePlayer_data() {
