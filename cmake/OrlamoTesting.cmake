@@ -25,7 +25,7 @@ endfunction()
 # A Qt Quick Test program over the QML test files of one folder, run inside the application object.
 function(orlamo_add_quick_test name source_dir)
     qt_add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/support/QuickTestMain.cpp)
-    target_link_libraries(${name} PRIVATE orlamo-core orlamo-static-plugins Qt6::QuickTest)
+    target_link_libraries(${name} PRIVATE orlamo-quick-test-support orlamo-static-plugins)
     target_compile_definitions(${name} PRIVATE
         ORLAMO_QUICK_TEST_NAME="${name}"
         ORLAMO_QUICK_TEST_SOURCE_DIR="${source_dir}")

@@ -1,7 +1,6 @@
 // Runs the player window's Qt Quick Tests inside the one application object, with media files of
 // every kind that a playlist admits made for the run by ffmpeg and handed to QML as `fixtures`.
-#include "core/Orlamo.h"
-#include "core/OrlamoBooter.h"
+#include "support/QuickTestRun.h"
 
 #include <QCursor>
 #include <QDir>
@@ -13,7 +12,7 @@
 #include <QVariantMap>
 #include <QtQuickTest>
 
-#include <chrono>
+#include <memory>
 
 namespace
 {
@@ -104,8 +103,7 @@ public:
 public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
-        // Qt 6.4 does not search the resource root of compiled-in modules by itself.
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        orlamo::test::prepareQuickTestEngine(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("fixtures"), m_fixtures);
         engine->rootContext()->setContextProperty(QStringLiteral("testDesktop"), &m_desktop);
     }
@@ -125,28 +123,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) {
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     }
-    QTemporaryDir isolated;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(isolated.path()));
     QTemporaryDir media;
     QVariantMap fixtures;
     if (!media.isValid() || !makeFixtures(media.path(), &fixtures)) {
         return 1;
     }
-    int appArgc = 1;
-    char* appArgv[] = {argv[0], nullptr};
-    orlamo::Orlamo* app = orlamo::OrlamoBooter::createApp(appArgc, appArgv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Vimoware"));
-    QCoreApplication::setApplicationName(QStringLiteral("orlamo"));
-    int result = 0;
-    {
-        Setup setup(fixtures);
-        result = quick_test_main_with_setup(argc, argv, "tst_qml_player", ORLAMO_QUICK_TEST_SOURCE_DIR, &setup);
-    }
-    using namespace std::chrono_literals;
-    if (app->shutdown(5s)) {
-        delete app;
-    }
-    return result;
+    return orlamo::test::runQuickTestSuite(argc, argv, "tst_qml_player", ORLAMO_QUICK_TEST_SOURCE_DIR,
+                                           [&fixtures] { return std::make_unique<Setup>(fixtures); });
 }
 
 #include "PlayerQuickTestMain.moc"
