@@ -51,10 +51,11 @@ Orlamo::Orlamo(int& argc, char** argv)
     , m_rng(randomSeed())
     , m_logWriter(nullptr)
     , m_engine(new QQmlApplicationEngine(this))
-    , m_fileSelector(std::make_unique<QQmlFileSelector>(m_engine))
     , m_resourceLoaders()
     , m_fileLoaders(QDir::currentPath())
 {
+    // The engine serves the platform variants ("+linux", "+windows" folders) through the file
+    // selector it makes for itself; a second one would only repeat the search for every URL.
     // Qt 6.4 does not search the resource root of compiled-in modules by itself.
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
 

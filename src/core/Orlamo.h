@@ -9,13 +9,11 @@
 #include <QApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
-#include <QQmlFileSelector>
 #include <QString>
 #include <QUrl>
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <random>
 
@@ -141,7 +139,6 @@ private:
     std::mt19937_64 m_rng;
     LogWriter m_logWriter;
     QQmlApplicationEngine* m_engine = nullptr;
-    std::unique_ptr<QQmlFileSelector> m_fileSelector;
     Loaders m_resourceLoaders;
     Loaders m_fileLoaders;
     // The manager that bundle requests reach, and a bundle request that came before it existed.

@@ -107,7 +107,8 @@ Item {
 
         function test_dialogSize(data) {
             root.width = data.parentWidth;
-            compare(arranger.width, data.width);
+            // The frames are made when the dialog first opens; their layout settles when polished.
+            tryCompare(arranger, "width", data.width);
             compare(arranger.height, 450 + arranger.header.height + arranger.footer.height);
             compare(arranger.header.text, "Player Window Arrangement");
             compare(arranger.x, (root.width - arranger.width) / 2);

@@ -62,6 +62,10 @@ Item {
             mouseClick(Utils.button(header, "Rename"));
             verify(header.editingName);
             tryVerify(() => editor().activeFocus);
+            // The row lays out the buttons it now shows when polished; a click before that lands
+            // where they were.
+            const done = Utils.button(header, "Done");
+            tryVerify(() => !isPolishScheduled(done.parent) && done.width > 0);
         }
 
         function test_newPlayerShowsItsNumberAndDefaultName() {

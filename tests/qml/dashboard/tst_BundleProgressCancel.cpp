@@ -30,7 +30,6 @@ private:
     QQmlEngine m_engine;
     std::unique_ptr<QObject> m_window;
     QObject* m_popup = nullptr;
-    QQuickItem* m_cancelButton = nullptr;
     BundleManager* m_manager = nullptr;
     QSemaphore m_goOn;
     std::atomic<bool> m_reported{false};
@@ -39,6 +38,8 @@ private:
     QUrl bundle() const { return QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("Big.orbundle"))); }
 
     bool popupVisible() const { return m_popup->property("visible").toBool(); }
+    // The popup builds its content when it first shows.
+    QQuickItem* cancelButton() const { return m_window->findChild<QQuickItem*>(QStringLiteral("cancelButton")); }
 
     // Holds the worker at the next job's first progress report until goOn() is called.
     void holdAtFirstReport()
@@ -63,7 +64,9 @@ private:
     void clickCancel()
     {
         auto* window = qobject_cast<QQuickWindow*>(m_window.get());
-        const QPointF centre = m_cancelButton->mapToScene(QPointF(m_cancelButton->width() / 2, m_cancelButton->height() / 2));
+        QQuickItem* button = cancelButton();
+        QVERIFY(button);
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     }
 
@@ -86,8 +89,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QWindow*>(m_window.get())));
         m_popup = m_window->property("popup").value<QObject*>();
         QVERIFY(m_popup);
-        m_cancelButton = m_window->findChild<QQuickItem*>(QStringLiteral("cancelButton"));
-        QVERIFY(m_cancelButton);
+        QVERIFY(!cancelButton());
         m_manager = m_engine.singletonInstance<BundleManager*>(qmlTypeId("Orlamo.Main", 254, 0, "BundleManager"));
         QVERIFY(m_manager);
     }
@@ -101,12 +103,12 @@ private Q_SLOTS:
         m_manager->openBundle(bundle());
         QTRY_VERIFY_WITH_TIMEOUT(popupVisible(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(m_popup->property("opened").toBool(), 60000);
-        QVERIFY(m_cancelButton->isEnabled());
+        QVERIFY(cancelButton()->isEnabled());
 
         clickCancel();
         clickCancel();
         QCOMPARE(cancelled.count(), 1);
-        QVERIFY(!m_cancelButton->isEnabled());
+        QVERIFY(!cancelButton()->isEnabled());
         // Still shown: only the end of the job closes it.
         QVERIFY(popupVisible());
 
@@ -123,7 +125,7 @@ private Q_SLOTS:
         holdAtFirstReport();
         m_manager->openBundle(bundle());
         QTRY_VERIFY_WITH_TIMEOUT(popupVisible(), 60000);
-        QVERIFY(m_cancelButton->isEnabled());
+        QVERIFY(cancelButton()->isEnabled());
         QCOMPARE(m_popup->property("message").toString(), QStringLiteral("Loading Session Bundle"));
         goOn();
         QTRY_VERIFY_WITH_TIMEOUT(m_manager->bundle() != nullptr, 60000);

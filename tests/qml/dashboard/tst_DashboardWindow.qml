@@ -289,5 +289,26 @@ Item {
             dashboard[data.dialog].close();
             tryCompare(column, "enabled", true);
         }
+
+        // The dialogs a start does not show build their content when first opened: the first
+        // frame must not wait for settings pages or display frames.
+        function test_hiddenDialogsBuildTheirContentWhenFirstShown_data() {
+            return [
+                { tag: "settings", dialog: () => dashboard.settingsWindow, content: "generalSettingsPage" },
+                { tag: "arranger", dialog: () => dashboard.arrangerWindow, content: "screenBox" },
+            ];
+        }
+
+        function test_hiddenDialogsBuildTheirContentWhenFirstShown(data) {
+            openDashboard();
+            const dialog = data.dialog();
+            verify(dialog);
+            compare(findChild(dialog.contentItem, data.content), null);
+            dialog.open();
+            tryCompare(dialog, "opened", true);
+            verify(findChild(dialog.contentItem, data.content));
+            dialog.close();
+            tryCompare(dialog, "visible", false);
+        }
     }
 }

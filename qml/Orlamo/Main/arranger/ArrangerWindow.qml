@@ -12,6 +12,8 @@ Dialog {
 
     readonly property var logic: new Logic.ArrangerWindowLogic(logger)
     property bool dragActive: false
+    // The display frames are built when the dialog first opens, so that the start does not wait for them.
+    property bool contentWanted: false
 
     anchors.centerIn: parent
     modal: true
@@ -21,6 +23,7 @@ Dialog {
     implicitWidth: Math.min(arrangerDisplaysScrollView.contentWidth + 20, (parent ? parent.width : 0) - 20)
 
     Component.onCompleted: logic.onWindowLoadingComplete()
+    onAboutToShow: contentWanted = true
 
     Logger {
         id: logger
@@ -133,7 +136,7 @@ Dialog {
                 Repeater {
                     id: displaysList
                     objectName: "displaysList"
-                    model: ScreenList
+                    model: arrangerWindow.contentWanted ? ScreenList : null
 
                     DisplayFrame {
                         logic: arrangerWindow.logic

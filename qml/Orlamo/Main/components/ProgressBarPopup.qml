@@ -18,6 +18,7 @@ Popup {
     property var elapsed: 0
     // True from the first Cancel until the popup is hidden, so the job is asked only once.
     property bool cancelling: false
+    property bool contentWanted: false
 
     readonly property string percent: (progress * 100).toFixed(0)
     readonly property string currentText: NumberFormatter.bytesToFriendlyString(currentBytes)
@@ -40,6 +41,7 @@ Popup {
     modal: true
     closePolicy: Popup.NoAutoClose
 
+    onAboutToShow: contentWanted = true
     onVisibleChanged: {
         if (!visible) {
             cancelling = false;
@@ -51,75 +53,80 @@ Popup {
         opacity: 0.75
     }
 
-    Frame {
+    // The content is built when first shown, so that a popup that never shows costs the start nothing.
+    Loader {
         anchors.fill: parent
-        padding: 20
+        active: root.contentWanted
 
-        ColumnLayout {
-            anchors.fill: parent
-            spacing: 20
+        sourceComponent: Frame {
+            padding: 20
 
-            Label {
-                id: titleMessage
-                objectName: "titleMessage"
-                Layout.fillWidth: true
-                text: root.message
-                font.pointSize: 18
-                font.bold: true
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-
-            RowLayout {
-                Layout.fillWidth: true
-
-                ProgressBar {
-                    id: progressBar
-                    objectName: "progressBar"
-                    Layout.fillWidth: true
-                    to: 1.0
-                    value: root.progress
-                    enabled: !root.cancelling
-
-                    Behavior on value {
-                        enabled: root.progress > 0
-                        NumberAnimation {
-                            duration: 200
-                        }
-                    }
-                }
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 20
 
                 Label {
-                    id: percentLabel
-                    objectName: "percentLabel"
-                    text: qsTr("%1%").arg(root.percent)
-                    font.pointSize: 14
+                    id: titleMessage
+                    objectName: "titleMessage"
+                    Layout.fillWidth: true
+                    text: root.message
+                    font.pointSize: 18
                     font.bold: true
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-            }
 
-            RowLayout {
-                Layout.fillWidth: true
-
-                Label {
-                    id: progressMessage
-                    objectName: "progressMessage"
+                RowLayout {
                     Layout.fillWidth: true
-                    text: root.progressMessage.arg(root.currentText).arg(root.totalText).arg(root.elapsedText)
-                    font.pointSize: 16
-                    font.italic: true
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
+
+                    ProgressBar {
+                        id: progressBar
+                        objectName: "progressBar"
+                        Layout.fillWidth: true
+                        to: 1.0
+                        value: root.progress
+                        enabled: !root.cancelling
+
+                        Behavior on value {
+                            enabled: root.progress > 0
+                            NumberAnimation {
+                                duration: 200
+                            }
+                        }
+                    }
+
+                    Label {
+                        id: percentLabel
+                        objectName: "percentLabel"
+                        text: qsTr("%1%").arg(root.percent)
+                        font.pointSize: 14
+                        font.bold: true
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
                 }
 
-                Button {
-                    id: cancelButton
-                    objectName: "cancelButton"
-                    text: qsTr("Cancel")
-                    enabled: !root.cancelling
-                    onClicked: root.requestCancel()
+                RowLayout {
+                    Layout.fillWidth: true
+
+                    Label {
+                        id: progressMessage
+                        objectName: "progressMessage"
+                        Layout.fillWidth: true
+                        text: root.progressMessage.arg(root.currentText).arg(root.totalText).arg(root.elapsedText)
+                        font.pointSize: 16
+                        font.italic: true
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+
+                    Button {
+                        id: cancelButton
+                        objectName: "cancelButton"
+                        text: qsTr("Cancel")
+                        enabled: !root.cancelling
+                        onClicked: root.requestCancel()
+                    }
                 }
             }
         }

@@ -11,6 +11,7 @@ Dialog {
     id: root
 
     readonly property var logic: new Logic.SettingsWindowLogic(logger)
+    property bool contentWanted: false
 
     anchors.centerIn: parent
     implicitWidth: 600
@@ -26,6 +27,7 @@ Dialog {
         opacity: 0.75
     }
 
+    onAboutToShow: contentWanted = true
     onAccepted: logic.onAccepted()
     onRejected: logic.onRejected()
     Component.onCompleted: logic.onSettingsWindowLoadingComplete()
@@ -35,50 +37,55 @@ Dialog {
         category: LogCategories.settings
     }
 
-    Page {
+    // The pages are built when the dialog first opens, so that the start does not wait for them.
+    Loader {
         anchors.fill: parent
-        spacing: 0
+        active: root.contentWanted
 
-        header: TabBar {
-            id: settingsTabs
-            objectName: "settingsTabs"
-            position: TabBar.Header
-            font.pointSize: 14
+        sourceComponent: Page {
+            spacing: 0
 
-            TabButton {
-                id: generalTab
-                objectName: "generalTab"
-                text: qsTr("General")
-                width: implicitWidth
+            header: TabBar {
+                id: settingsTabs
+                objectName: "settingsTabs"
+                position: TabBar.Header
+                font.pointSize: 14
+
+                TabButton {
+                    id: generalTab
+                    objectName: "generalTab"
+                    text: qsTr("General")
+                    width: implicitWidth
+                }
+                TabButton {
+                    id: hotkeysTab
+                    objectName: "hotkeysTab"
+                    text: qsTr("Hotkeys")
+                    width: implicitWidth
+                }
             }
-            TabButton {
-                id: hotkeysTab
-                objectName: "hotkeysTab"
-                text: qsTr("Hotkeys")
-                width: implicitWidth
-            }
-        }
 
-        StackLayout {
-            id: settingsStack
-            anchors.fill: parent
-            currentIndex: settingsTabs.currentIndex
+            StackLayout {
+                id: settingsStack
+                anchors.fill: parent
+                currentIndex: settingsTabs.currentIndex
 
-            GeneralSettingsPage {
-                id: generalSettingsPage
-                objectName: "generalSettingsPage"
-                settings: ProgramSettings.general
-                logic: root.logic
-                Layout.preferredWidth: settingsStack.width
-                Layout.preferredHeight: settingsStack.height
-            }
-            HotkeySettingsPage {
-                id: hotkeySettingsPage
-                objectName: "hotkeySettingsPage"
-                settings: ProgramSettings.hotkeys
-                logic: root.logic
-                Layout.preferredWidth: settingsStack.width
-                Layout.preferredHeight: settingsStack.height
+                GeneralSettingsPage {
+                    id: generalSettingsPage
+                    objectName: "generalSettingsPage"
+                    settings: ProgramSettings.general
+                    logic: root.logic
+                    Layout.preferredWidth: settingsStack.width
+                    Layout.preferredHeight: settingsStack.height
+                }
+                HotkeySettingsPage {
+                    id: hotkeySettingsPage
+                    objectName: "hotkeySettingsPage"
+                    settings: ProgramSettings.hotkeys
+                    logic: root.logic
+                    Layout.preferredWidth: settingsStack.width
+                    Layout.preferredHeight: settingsStack.height
+                }
             }
         }
     }
