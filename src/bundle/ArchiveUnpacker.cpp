@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -67,6 +68,18 @@ la_int64_t archiveUnpackerSkipStaticCallback(archive* handle, void* clientData, 
         setCallbackError(handle, error.what());
     } catch (...) {
         setCallbackError(handle, "Unknown error while skipping");
+    }
+    return ARCHIVE_FATAL;
+}
+
+la_int64_t archiveUnpackerSeekStaticCallback(archive* handle, void* clientData, la_int64_t offset, int whence)
+{
+    try {
+        return static_cast<ArchiveUnpacker*>(clientData)->seekCallback(offset, whence);
+    } catch (const std::exception& error) {
+        setCallbackError(handle, error.what());
+    } catch (...) {
+        setCallbackError(handle, "Unknown error while seeking");
     }
     return ARCHIVE_FATAL;
 }
@@ -198,6 +211,10 @@ ArchiveUnpacker::ArchiveUnpacker(QUrl bundleUrl)
     archive_read_set_callback_data(m_reader.get(), this);
     archive_read_set_read_callback(m_reader.get(), archiveUnpackerReadStaticCallback);
     archive_read_set_skip_callback(m_reader.get(), archiveUnpackerSkipStaticCallback);
+    // With a way to seek, the reader takes the entries' sizes from the central directory and
+    // streams their data; without one it would search every stored entry's data for the
+    // descriptor that ends it. Archives without a central directory still go the streaming way.
+    archive_read_set_seek_callback(m_reader.get(), archiveUnpackerSeekStaticCallback);
     archive_read_set_close_callback(m_reader.get(), archiveUnpackerCloseStaticCallback);
     archive_write_disk_set_options(m_diskWriter.get(), DiskWriterOptions);
 }
@@ -238,6 +255,11 @@ void ArchiveUnpacker::unpack(const QDir& targetDirectory, const std::stop_token&
         archive_entry* entry = nullptr;
         const int headerResult = archive_read_next_header(m_reader.get(), &entry);
         if (headerResult == ARCHIVE_EOF) {
+            // The central directory after the last entry is never read again.
+            if (m_bytesRead < m_total) {
+                m_bytesRead = m_total;
+                reportProgress();
+            }
             if (archive_write_close(m_diskWriter.get()) != ARCHIVE_OK) {
                 qCWarning(_logger_orlamo_bundle_ArchiveUnpacker) << errorText(m_diskWriter.get());
             }
@@ -422,33 +444,54 @@ la_ssize_t ArchiveUnpacker::readCallback(const void** buffer)
 {
     char* data = m_readBuffer.data();
     *buffer = data;
+    const qint64 start = m_bundleFile.pos();
     const qint64 count = m_bundleFile.read(data, ReadBufferSize);
     if (count < 0) {
         archive_set_error(m_reader.get(), -1, "%s", m_bundleFile.errorString().toUtf8().constData());
         return count;
     }
-    if (count == 0) {
-        return 0;
-    }
-    m_bytesRead += count;
-    reportProgress();
+    advanceProgress(start, count);
     return count;
 }
 
 la_int64_t ArchiveUnpacker::skipCallback(la_int64_t request)
 {
+    const qint64 start = m_bundleFile.pos();
     const qint64 skipped = m_bundleFile.skip(request);
-    if (skipped > 0) {
-        m_bytesRead += skipped;
-        reportProgress();
+    if (skipped >= 0) {
+        advanceProgress(start, skipped);
         return skipped;
-    }
-    if (skipped == 0) {
-        return 0;
     }
     archive_set_error(m_reader.get(), static_cast<int>(m_bundleFile.error()), "%s",
                       m_bundleFile.errorString().toUtf8().constData());
     return ARCHIVE_FATAL;
+}
+
+la_int64_t ArchiveUnpacker::seekCallback(la_int64_t offset, int whence)
+{
+    qint64 target = offset;
+    if (whence == SEEK_CUR) {
+        target += m_bundleFile.pos();
+    } else if (whence == SEEK_END) {
+        target += m_bundleFile.size();
+    }
+    if (target < 0 || !m_bundleFile.seek(target)) {
+        archive_set_error(m_reader.get(), static_cast<int>(m_bundleFile.error()), "%s",
+                          m_bundleFile.errorString().toUtf8().constData());
+        return ARCHIVE_FATAL;
+    }
+    return target;
+}
+
+void ArchiveUnpacker::advanceProgress(qint64 start, qint64 count)
+{
+    // Only the pass through the entries counts: the reader first looks at the end of the file for
+    // the central directory, and those bytes are counted when the pass reaches them.
+    if (count <= 0 || start > m_bytesRead || start + count <= m_bytesRead) {
+        return;
+    }
+    m_bytesRead = start + count;
+    reportProgress();
 }
 
 int ArchiveUnpacker::closeCallback()

@@ -42,6 +42,7 @@ public:
 
     la_ssize_t readCallback(const void** buffer);
     la_int64_t skipCallback(la_int64_t request);
+    la_int64_t seekCallback(la_int64_t offset, int whence);
     int closeCallback();
 
     // Where an entry of this name goes inside the folder (an absolute, cleaned path), or nothing
@@ -59,6 +60,8 @@ private:
     };
 
     void reportProgress() const;
+    // Counts a read or skip of `count` bytes from `start` when it carries on from the bytes counted so far.
+    void advanceProgress(qint64 start, qint64 count);
     void prepareEntry(archive_entry* entry, const QString& targetDirectory);
     void ensureFreeSpace(qint64 bytes) const;
     [[noreturn]] void throwReaderError() const;
