@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace orlamo::bundle
 {
 
@@ -24,10 +28,30 @@ std::optional<AsyncFileWriter::Failure> appendTo(QFileDevice& file, const QByteA
     return std::nullopt;
 }
 
+void startWriteback(QFileDevice& file)
+{
+#ifdef Q_OS_LINUX
+    // Only starts the writing and does not wait for it: the owner's sync still makes it durable.
+    if (file.flush() && file.handle() >= 0) {
+        (void)::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+#else
+    Q_UNUSED(file)
+#endif
+}
+
 } // namespace
 
-AsyncFileWriter::AsyncFileWriter(QFileDevice& file)
-    : AsyncFileWriter([&file](const QByteArray& block, qint64 /*offset*/) { return appendTo(file, block); })
+AsyncFileWriter::AsyncFileWriter(QFileDevice& file, qint64 writebackStep)
+    : AsyncFileWriter([&file, writebackStep, pending = qint64(0)](const QByteArray& block, qint64 /*offset*/) mutable {
+        std::optional<Failure> failure = appendTo(file, block);
+        pending += block.size();
+        if (!failure && writebackStep > 0 && pending >= writebackStep) {
+            startWriteback(file);
+            pending = 0;
+        }
+        return failure;
+    })
 {
 }
 

@@ -31,8 +31,10 @@ public:
     // Writes a whole block at its offset (-1: after the previous one); nothing when it worked.
     using Sink = std::function<std::optional<Failure>(const QByteArray& block, qint64 offset)>;
 
-    // Appends every block to the open file.
-    explicit AsyncFileWriter(QFileDevice& file);
+    // Appends every block to the open file. With a writeback step, the system is asked to start
+    // writing the file to disk each time that many more bytes were appended, so that a sync at the
+    // end finds little left to do.
+    explicit AsyncFileWriter(QFileDevice& file, qint64 writebackStep = 0);
     explicit AsyncFileWriter(Sink sink);
     // Drops what is still queued; the file is left to its owner.
     ~AsyncFileWriter();
