@@ -255,12 +255,17 @@ def bundle():
     export_times, export_rss = timed({
         "ours": (lambda: (clean_outputs(), fresh(bundle_file)), ["ours", "export", media, bundle_file]),
         "cp": (clean_outputs, ["cp", "-r", media, out_copy]),
+        # The bundle is only put in place once it is on the disk (an atomic save that syncs the file
+        # first), so the fair copy syncs its files too.
+        "cp+sync": (clean_outputs, ["sh", "-c", f"cp -r '{media}' '{out_copy}' && sync '{out_copy}'/*"]),
         "zip": (clean_outputs, ["sh", "-c", f"cd '{media}' && zip -q -0 '{out_zip}' *"]),
         "python": (clean_outputs, ["python3", "-c", PY_ZIP, media, out_zip]),
     })
     mine = export_times["ours"]
-    row("bundle export of 1080 MiB (plain copy, cp -r)", mine, export_times["cp"], "s", "<= 1.25 x copy",
-        mine <= 1.25 * export_times["cp"])
+    row("bundle export of 1080 MiB, synced to disk (copy then sync, cp -r && sync)", mine, export_times["cp+sync"], "s",
+        "<= 1.25 x copy+sync", mine <= 1.25 * export_times["cp+sync"])
+    row("bundle export of 1080 MiB, synced to disk (plain copy, cp -r)", mine, export_times["cp"], "s",
+        "<= 1.25 x copy", mine <= 1.25 * export_times["cp"])
     row("bundle export (Info-ZIP zip -0)", mine, export_times["zip"], "s", "< zip", mine < export_times["zip"])
     row("bundle export (Python zipfile, stored)", mine, export_times["python"], "s", "< zipfile",
         mine < export_times["python"])

@@ -402,7 +402,7 @@ int ArchivePacker::openCallback()
         setFileError();
         return ARCHIVE_FATAL;
     }
-    m_writer.emplace(m_bundleFile);
+    m_writer.emplace(m_bundleFile, WritebackStep);
     return ARCHIVE_OK;
 }
 

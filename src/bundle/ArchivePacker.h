@@ -34,6 +34,9 @@ public:
     // while the other is still being written. Small enough that a chunk is still in the
     // processor's cache when it is checked and written; larger chunks made the copy slower.
     static constexpr qint64 CopyBufferSize = 524288;
+    // The bundle is synced before it replaces the target; writing it to disk as it grows, in
+    // steps of this size, leaves that sync little to wait for.
+    static constexpr qint64 WritebackStep = 8LL * 1024 * 1024;
     static constexpr int EntryPermissions = 0666;
     inline static const QString SessionEntryName = StringUtil::safeStaticString("Session.orlamo");
     // Names the part of the bundle that a failed final close could not write.

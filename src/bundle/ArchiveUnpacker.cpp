@@ -6,11 +6,14 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -67,6 +70,18 @@ la_int64_t archiveUnpackerSkipStaticCallback(archive* handle, void* clientData, 
         setCallbackError(handle, error.what());
     } catch (...) {
         setCallbackError(handle, "Unknown error while skipping");
+    }
+    return ARCHIVE_FATAL;
+}
+
+la_int64_t archiveUnpackerSeekStaticCallback(archive* handle, void* clientData, la_int64_t offset, int whence)
+{
+    try {
+        return static_cast<ArchiveUnpacker*>(clientData)->seekCallback(offset, whence);
+    } catch (const std::exception& error) {
+        setCallbackError(handle, error.what());
+    } catch (...) {
+        setCallbackError(handle, "Unknown error while seeking");
     }
     return ARCHIVE_FATAL;
 }
@@ -179,7 +194,7 @@ ArchiveUnpacker::ArchiveUnpacker(QUrl bundleUrl)
     , m_total(m_bundleFile.size())
     , m_reader(archive_read_new())
     , m_diskWriter(archive_write_disk_new())
-    , m_readBuffer(ReadBufferSize, Qt::Uninitialized)
+    , m_readBuffer(ReadBufferCount * ReadBufferSize, Qt::Uninitialized)
 {
     if (!m_reader || !m_diskWriter) {
         throw std::bad_alloc();
@@ -189,7 +204,7 @@ ArchiveUnpacker::ArchiveUnpacker(QUrl bundleUrl)
     if (info.exists() && !info.isFile()) {
         throw exception::FileOpenError(QStringLiteral("Not a regular file"), m_bundleFile.fileName());
     }
-    if (!m_bundleFile.open(QIODevice::ReadOnly)) {
+    if (!m_bundleFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         throw exception::FileOpenError(m_bundleFile);
     }
     if (archive_read_support_format_zip(m_reader.get()) != ARCHIVE_OK) {
@@ -198,12 +213,24 @@ ArchiveUnpacker::ArchiveUnpacker(QUrl bundleUrl)
     archive_read_set_callback_data(m_reader.get(), this);
     archive_read_set_read_callback(m_reader.get(), archiveUnpackerReadStaticCallback);
     archive_read_set_skip_callback(m_reader.get(), archiveUnpackerSkipStaticCallback);
+    // With a way to seek, the reader takes the entries' sizes from the central directory and
+    // streams their data; without one it would search every stored entry's data for the
+    // descriptor that ends it. Archives without a central directory still go the streaming way.
+    archive_read_set_seek_callback(m_reader.get(), archiveUnpackerSeekStaticCallback);
     archive_read_set_close_callback(m_reader.get(), archiveUnpackerCloseStaticCallback);
     archive_write_disk_set_options(m_diskWriter.get(), DiskWriterOptions);
+    m_writer.emplace([this](const QByteArray& block, qint64 offset) -> std::optional<AsyncFileWriter::Failure> {
+        if (archive_write_data_block(m_diskWriter.get(), block.constData(), static_cast<size_t>(block.size()), offset)
+            < 0) {
+            return AsyncFileWriter::Failure{QFileDevice::WriteError, errorText(m_diskWriter.get())};
+        }
+        return std::nullopt;
+    });
 }
 
 ArchiveUnpacker::~ArchiveUnpacker()
 {
+    m_writer.reset();
     m_reader.reset();
     m_diskWriter.reset();
     m_bundleFile.close();
@@ -223,6 +250,8 @@ void ArchiveUnpacker::reportProgress() const
 
 void ArchiveUnpacker::unpack(const QDir& targetDirectory, const std::stop_token& stopToken)
 {
+    // Whatever way it ends, the data read so far reaches the disk before the caller looks.
+    const auto written = qScopeGuard([this] { m_writer->flush(); });
     reportProgress();
     if (archive_read_open1(m_reader.get()) != ARCHIVE_OK) {
         throw exception::FileOpenError(errorText(m_reader.get()), m_bundleUrl.toLocalFile());
@@ -238,6 +267,12 @@ void ArchiveUnpacker::unpack(const QDir& targetDirectory, const std::stop_token&
         archive_entry* entry = nullptr;
         const int headerResult = archive_read_next_header(m_reader.get(), &entry);
         if (headerResult == ARCHIVE_EOF) {
+            finishWrites();
+            // The central directory after the last entry is never read again.
+            if (m_bytesRead < m_total) {
+                m_bytesRead = m_total;
+                reportProgress();
+            }
             if (archive_write_close(m_diskWriter.get()) != ARCHIVE_OK) {
                 qCWarning(_logger_orlamo_bundle_ArchiveUnpacker) << errorText(m_diskWriter.get());
             }
@@ -281,6 +316,7 @@ void ArchiveUnpacker::unpack(const QDir& targetDirectory, const std::stop_token&
         if (stopToken.stop_requested()) {
             return;
         }
+        finishWrites();
         const int finishResult = archive_write_finish_entry(m_diskWriter.get());
         if (finishResult == ARCHIVE_WARN) {
             qCWarning(_logger_orlamo_bundle_ArchiveUnpacker) << errorText(m_diskWriter.get());
@@ -368,7 +404,13 @@ void ArchiveUnpacker::copyArchiveEntryData(const std::stop_token& stopToken)
         if (m_entryDeclaredSize < 0) {
             ensureFreeSpace(blockSize);
         }
-        if (archive_write_data_block(m_diskWriter.get(), block, size, offset) < 0) {
+        // Blocks in the read buffers are written from there; libarchive's own buffers it reuses.
+        const char* data = static_cast<const char*>(block);
+        const char* buffers = m_readBuffer.constData();
+        const bool inBuffers = data >= buffers && data + size <= buffers + m_readBuffer.size();
+        const int buffer = inBuffers ? static_cast<int>((data - buffers) / ReadBufferSize) : AsyncFileWriter::NoBuffer;
+        const QByteArray queued = inBuffers ? QByteArray::fromRawData(data, blockSize) : QByteArray(data, blockSize);
+        if (!m_writer->write(queued, buffer, offset)) {
             throwWriterError();
         }
         if (stopToken.stop_requested()) {
@@ -420,35 +462,63 @@ std::optional<QString> ArchiveUnpacker::entryTargetPath(const QString& targetDir
 
 la_ssize_t ArchiveUnpacker::readCallback(const void** buffer)
 {
-    char* data = m_readBuffer.data();
+    const int index = m_nextReadBuffer;
+    m_nextReadBuffer = (m_nextReadBuffer + 1) % ReadBufferCount;
+    m_writer->waitForBuffer(index);
+    char* data = readBuffer(index);
     *buffer = data;
+    const qint64 start = m_bundleFile.pos();
     const qint64 count = m_bundleFile.read(data, ReadBufferSize);
     if (count < 0) {
         archive_set_error(m_reader.get(), -1, "%s", m_bundleFile.errorString().toUtf8().constData());
         return count;
     }
-    if (count == 0) {
-        return 0;
-    }
-    m_bytesRead += count;
-    reportProgress();
+    advanceProgress(start, count);
     return count;
 }
 
 la_int64_t ArchiveUnpacker::skipCallback(la_int64_t request)
 {
+    const qint64 start = m_bundleFile.pos();
     const qint64 skipped = m_bundleFile.skip(request);
-    if (skipped > 0) {
-        m_bytesRead += skipped;
-        reportProgress();
+    if (skipped >= 0) {
+        advanceProgress(start, skipped);
         return skipped;
-    }
-    if (skipped == 0) {
-        return 0;
     }
     archive_set_error(m_reader.get(), static_cast<int>(m_bundleFile.error()), "%s",
                       m_bundleFile.errorString().toUtf8().constData());
     return ARCHIVE_FATAL;
+}
+
+la_int64_t ArchiveUnpacker::seekCallback(la_int64_t offset, int whence)
+{
+    qint64 target = offset;
+    if (whence == SEEK_CUR) {
+        target += m_bundleFile.pos();
+    } else if (whence == SEEK_END) {
+        target += m_total;
+    }
+    if (target < 0) {
+        archive_set_error(m_reader.get(), EINVAL, "Seek before the start of the bundle");
+        return ARCHIVE_FATAL;
+    }
+    if (!m_bundleFile.seek(target)) {
+        archive_set_error(m_reader.get(), static_cast<int>(m_bundleFile.error()), "%s",
+                          m_bundleFile.errorString().toUtf8().constData());
+        return ARCHIVE_FATAL;
+    }
+    return target;
+}
+
+void ArchiveUnpacker::advanceProgress(qint64 start, qint64 count)
+{
+    // Only the pass through the entries counts: the reader first looks at the end of the file for
+    // the central directory, and those bytes are counted when the pass reaches them.
+    if (count <= 0 || start > m_bytesRead || start + count <= m_bytesRead) {
+        return;
+    }
+    m_bytesRead = start + count;
+    reportProgress();
 }
 
 int ArchiveUnpacker::closeCallback()
@@ -464,7 +534,22 @@ void ArchiveUnpacker::throwReaderError() const
 
 void ArchiveUnpacker::throwWriterError() const
 {
-    throw exception::ExtractionError(errorText(m_diskWriter.get()), m_bundleFile.fileName());
+    // A failed data block was written on the writer's thread, which kept the reason.
+    const QString queuedFailure = m_writer->errorString();
+    throw exception::ExtractionError(queuedFailure.isEmpty() ? errorText(m_diskWriter.get()) : queuedFailure,
+                                     m_bundleFile.fileName());
+}
+
+void ArchiveUnpacker::finishWrites()
+{
+    if (!m_writer->flush()) {
+        throwWriterError();
+    }
+}
+
+char* ArchiveUnpacker::readBuffer(int index)
+{
+    return m_readBuffer.data() + index * ReadBufferSize;
 }
 
 } // namespace bundle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bundle/AsyncFileWriter.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -23,9 +25,12 @@ class ArchiveUnpacker
 public:
     using ProgressCallback = std::function<void(qint64 bytesRead, qint64 total)>;
 
-    // Small enough to stay in the processor's cache from the read to the write; a 32 MiB buffer
-    // made extraction more than twice as slow.
-    static constexpr qint64 ReadBufferSize = 1048576;
+    // Small enough to stay in the processor's cache from the read to the check and the write; a
+    // 32 MiB buffer made extraction more than twice as slow.
+    static constexpr qint64 ReadBufferSize = 262144;
+    // Blocks are read into these buffers in turn: while one is written to disk on a thread of
+    // its own, the next is read and checked here.
+    static constexpr int ReadBufferCount = 4;
     // Extraction stops rather than leave less than this free on the target's file system.
     static constexpr qint64 MinimumFreeSpace = 64LL * 1024 * 1024;
 
@@ -42,6 +47,7 @@ public:
 
     la_ssize_t readCallback(const void** buffer);
     la_int64_t skipCallback(la_int64_t request);
+    la_int64_t seekCallback(la_int64_t offset, int whence);
     int closeCallback();
 
     // Where an entry of this name goes inside the folder (an absolute, cleaned path), or nothing
@@ -59,10 +65,15 @@ private:
     };
 
     void reportProgress() const;
+    // Counts a read or skip of `count` bytes from `start` when it carries on from the bytes counted so far.
+    void advanceProgress(qint64 start, qint64 count);
     void prepareEntry(archive_entry* entry, const QString& targetDirectory);
     void ensureFreeSpace(qint64 bytes) const;
     [[noreturn]] void throwReaderError() const;
     [[noreturn]] void throwWriterError() const;
+    // Waits until every block handed to the disk writer is written; throws when one failed.
+    void finishWrites();
+    char* readBuffer(int index);
 
     QUrl m_bundleUrl;
     QFile m_bundleFile;
@@ -70,8 +81,12 @@ private:
     std::unique_ptr<archive, ReaderDeleter> m_reader;
     std::unique_ptr<archive, DiskWriterDeleter> m_diskWriter;
     QByteArray m_readBuffer;
+    int m_nextReadBuffer = 0;
     qint64 m_bytesRead = 0;
     ProgressCallback m_progressCallback;
+    // Hands entry data to the disk writer, which only its thread touches while blocks are queued.
+    // Declared after the disk writer and the buffers, so that it goes first.
+    std::optional<AsyncFileWriter> m_writer;
 
     // The entry being copied: its name for messages, its declared size (-1 when unknown), the folder.
     QString m_entryName;

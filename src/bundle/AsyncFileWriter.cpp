@@ -2,11 +2,61 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace orlamo::bundle
 {
 
-AsyncFileWriter::AsyncFileWriter(QFileDevice& file)
-    : m_file(file)
+namespace
+{
+
+std::optional<AsyncFileWriter::Failure> appendTo(QFileDevice& file, const QByteArray& block)
+{
+    // A short write (a full disk) is tried again for the rest, which then fails with the reason.
+    qint64 written = 0;
+    while (written < block.size()) {
+        const qint64 count = file.write(block.constData() + written, block.size() - written);
+        if (count <= 0) {
+            const QFileDevice::FileError error = file.error();
+            return AsyncFileWriter::Failure{error == QFileDevice::NoError ? QFileDevice::WriteError : error,
+                                            file.errorString()};
+        }
+        written += count;
+    }
+    return std::nullopt;
+}
+
+void startWriteback(QFileDevice& file)
+{
+#ifdef Q_OS_LINUX
+    // Only starts the writing and does not wait for it: the owner's sync still makes it durable.
+    if (file.flush() && file.handle() >= 0) {
+        (void)::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+#else
+    Q_UNUSED(file)
+#endif
+}
+
+} // namespace
+
+AsyncFileWriter::AsyncFileWriter(QFileDevice& file, qint64 writebackStep)
+    : AsyncFileWriter([&file, writebackStep, pending = qint64(0)](const QByteArray& block, qint64 /*offset*/) mutable {
+        std::optional<Failure> failure = appendTo(file, block);
+        pending += block.size();
+        if (!failure && writebackStep > 0 && pending >= writebackStep) {
+            startWriteback(file);
+            pending = 0;
+        }
+        return failure;
+    })
+{
+}
+
+AsyncFileWriter::AsyncFileWriter(Sink sink)
+    : m_sink(std::move(sink))
     , m_thread([this] { run(); })
 {
 }
@@ -21,14 +71,14 @@ AsyncFileWriter::~AsyncFileWriter()
     m_thread.join();
 }
 
-bool AsyncFileWriter::write(const QByteArray& block, int buffer)
+bool AsyncFileWriter::write(const QByteArray& block, int buffer, qint64 offset)
 {
     {
         const std::lock_guard lock(m_mutex);
         if (m_failed) {
             return false;
         }
-        m_queue.push_back({block, buffer});
+        m_queue.push_back({block, buffer, offset});
     }
     m_changed.notify_all();
     return true;
@@ -76,25 +126,15 @@ void AsyncFileWriter::run()
             return;
         }
         // The block stays queued while it is written, so that its buffer counts as in use.
-        const QByteArray data = m_queue.front().data;
+        const Block block = m_queue.front();
         const bool skip = m_failed;
         lock.unlock();
-        // A short write (a full disk) is tried again for the rest, which then fails with the reason.
-        qint64 written = skip ? data.size() : 0;
-        while (written < data.size()) {
-            const qint64 count = m_file.write(data.constData() + written, data.size() - written);
-            if (count <= 0) {
-                break;
-            }
-            written += count;
-        }
-        const QFileDevice::FileError error = m_file.error();
-        const QString errorString = written == data.size() ? QString() : m_file.errorString();
+        std::optional<Failure> failure = skip ? std::nullopt : m_sink(block.data, block.offset);
         lock.lock();
-        if (written != data.size() && !m_failed) {
+        if (failure && !m_failed) {
             m_failed = true;
-            m_error = error == QFileDevice::NoError ? QFileDevice::WriteError : error;
-            m_errorString = errorString;
+            m_error = failure->error;
+            m_errorString = std::move(failure->errorString);
         }
         m_queue.pop_front();
         m_changed.notify_all();

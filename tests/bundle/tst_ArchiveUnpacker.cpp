@@ -202,14 +202,25 @@ private Q_SLOTS:
         constexpr qint64 buffer = ArchiveUnpacker::ReadBufferSize;
         QTest::newRow("larger than the buffer") << buffer + buffer / 4 << QList<qint64>{0, buffer, -1};
         QTest::newRow("larger than two buffers") << 2 * buffer + buffer / 5 << QList<qint64>{0, buffer, 2 * buffer, -1};
+        QList<qint64> manySteps{0};
+        for (int i = 1; i <= 3 * ArchiveUnpacker::ReadBufferCount; ++i) {
+            manySteps.append(i * buffer);
+        }
+        manySteps.append(-1);
+        QTest::newRow("every buffer used three times") << 3 * ArchiveUnpacker::ReadBufferCount * buffer + buffer / 3
+                                                       << manySteps;
     }
 
     void progressCountsBytesReadInBufferSizedSteps()
     {
         QFETCH(qint64, mediaSize);
         QFETCH(QList<qint64>, expectedSteps);
-        const QString bundle = writeBundle("progress.orbundle", {{"Session.orlamo", "{}"},
-                                                                 {"big.mp4", QByteArray(mediaSize, 'x')}});
+        // No two buffers alike, so that a buffer filled again before it was written shows.
+        QByteArray media(mediaSize, Qt::Uninitialized);
+        for (qint64 i = 0; i < mediaSize; ++i) {
+            media[i] = char(i % 251);
+        }
+        const QString bundle = writeBundle("progress.orbundle", {{"Session.orlamo", "{}"}, {"big.mp4", media}});
         const qint64 total = QFileInfo(bundle).size();
 
         Progress expected;
@@ -217,7 +228,7 @@ private Q_SLOTS:
             expected.append({step < 0 ? total : step, total});
         }
         QCOMPARE(unpackRecordingProgress(bundle, workDir()), expected);
-        QCOMPARE(QFileInfo(workDir() + "/big.mp4").size(), mediaSize);
+        QVERIFY(readAll(workDir() + "/big.mp4") == media);
     }
 
     void stopBeforeUnpackExtractsNothing()

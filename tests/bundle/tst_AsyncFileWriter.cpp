@@ -58,6 +58,30 @@ private Q_SLOTS:
         QVERIFY(!writer.flush());
     }
 
+    void sinkGetsBlocksAtTheirOffsetsUntilOneFails()
+    {
+        QList<QPair<qint64, QByteArray>> received;
+        AsyncFileWriter writer([&received](const QByteArray& block, qint64 offset)
+                                   -> std::optional<AsyncFileWriter::Failure> {
+            if (block == "bad") {
+                return AsyncFileWriter::Failure{QFileDevice::ResourceError, QStringLiteral("No space left")};
+            }
+            received.append({offset, block});
+            return std::nullopt;
+        });
+        QVERIFY(writer.write("first", AsyncFileWriter::NoBuffer, 4096));
+        QVERIFY(writer.write("second", AsyncFileWriter::NoBuffer, 0));
+        QVERIFY(writer.flush());
+        QVERIFY(writer.write("bad", AsyncFileWriter::NoBuffer, 10));
+        QVERIFY(!writer.flush());
+        QVERIFY(!writer.write("after", AsyncFileWriter::NoBuffer, 20));
+        QVERIFY(!writer.flush());
+        QCOMPARE(writer.error(), QFileDevice::ResourceError);
+        QCOMPARE(writer.errorString(), QStringLiteral("No space left"));
+        const QList<QPair<qint64, QByteArray>> expected{{4096, "first"}, {0, "second"}};
+        QCOMPARE(received, expected);
+    }
+
     void destroyedWithBlocksQueued()
     {
         QFile file(m_dir.filePath("dropped.bin"));
