@@ -4,9 +4,9 @@ clip in windows of the same size, on one private X server, in the same run.
 
 Prints the summed resident memory (RSS) and the CPU used per second of wall time of each side.
 The goal is for the program to need at most what the mpv processes need together, while every
-player window still shows the clip at its frame rate: the program's render loop reports each frame
-it draws (Qt's render loop timing log, on during the run), and the lowest rate among the player
-windows is printed beside the clip's.
+player window still shows the clip at its frame rate: in a second run of the program, its render
+loop reports each frame it draws (Qt's render loop timing log), and the lowest rate among the
+player windows is printed beside the clip's.
 
 Run bench/setup-player-windows.sh once first (it installs mpv), and build the program
 (build/default/orlamo, or give its path with --program).
@@ -182,15 +182,23 @@ def main():
         server, display = start_xvfb()
         try:
             environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_MEDIA_BACKEND="gstreamer",
-                               XDG_CONFIG_HOME=os.path.join(folder, "config"),
-                               QT_LOGGING_RULES="*.debug=false;qt.scenegraph.time.renderloop.debug=true")
+                               XDG_CONFIG_HOME=os.path.join(folder, "config"), QT_LOGGING_RULES="*.debug=false")
             environment.update(item.split("=", 1) for item in args.env)
+            program = subprocess.Popen([args.program, session], env=environment,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                ours = measure([program.pid], args.warmup, args.seconds)
+            finally:
+                stop([program])
+
+            # The frame log costs CPU of its own, so the frame rate is taken in a run of its own.
+            environment["QT_LOGGING_RULES"] = "*.debug=false;qt.scenegraph.time.renderloop.debug=true"
             log_path = os.path.join(folder, "orlamo.log")
             with open(log_path, "wb") as log:
                 program = subprocess.Popen([args.program, session], env=environment,
                                            stdout=log, stderr=subprocess.DEVNULL)
             try:
-                ours = measure([program.pid], args.warmup, args.seconds, log_path)
+                ours["fps_min"] = measure([program.pid], args.warmup, args.seconds, log_path)["fps_min"]
             finally:
                 stop([program])
 
