@@ -3,15 +3,20 @@
 clip in windows of the same size, on one private X server, in the same run.
 
 Prints the summed resident memory (RSS) and the CPU used per second of wall time of each side.
-The goal is for the program to need at most what the mpv processes need together.
+The goal is for the program to need at most what the mpv processes need together, while every
+player window still shows the clip at its frame rate: in a second run of the program, its render
+loop reports each frame it draws (Qt's render loop timing log), and the lowest rate among the
+player windows is printed beside the clip's.
 
 Run bench/setup-player-windows.sh once first (it installs mpv), and build the program
 (build/default/orlamo, or give its path with --program).
 """
 
 import argparse
+import collections
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -22,6 +27,7 @@ import time
 PLAYERS = 8
 WINDOW_W, WINDOW_H = 480, 270
 SCREEN_W, SCREEN_H = 1920, 1080
+CLIP_FPS = 30
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 PAGE_SIZE = os.sysconf("SC_PAGE_SIZE")
 
@@ -45,7 +51,7 @@ def start_xvfb():
 def make_clip(folder, seconds):
     clip = os.path.join(folder, "clip720p.mp4")
     subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                    f"testsrc2=s=1280x720:r=30:d={seconds}", "-c:v", "libx264", "-pix_fmt", "yuv420p", clip],
+                    f"testsrc2=s=1280x720:r={CLIP_FPS}:d={seconds}", "-c:v", "libx264", "-pix_fmt", "yuv420p", clip],
                    check=True)
     return clip
 
@@ -104,9 +110,26 @@ def sample(pids):
     return ticks, rss
 
 
-def measure(roots, warmup, seconds):
+# One line per frame a window draws, from Qt's render loop timing category.
+FRAME_LINE = re.compile(r"\[window (0x[0-9a-f]+)\]\[render thread [^]]*\] syncAndRender: frame rendered")
+
+
+def frames_per_window(log_path, offset):
+    """Frames each window drew since offset in the program's log."""
+    counts = collections.Counter()
+    with open(log_path, encoding="utf-8", errors="replace") as log:
+        log.seek(offset)
+        for line in log:
+            match = FRAME_LINE.search(line)
+            if match:
+                counts[match.group(1)] += 1
+    return counts
+
+
+def measure(roots, warmup, seconds, log_path=None):
     time.sleep(warmup)
     pids = [p for root in roots for p in descendants(root)]
+    log_offset = os.path.getsize(log_path) if log_path else 0
     ticks_before, _ = sample(pids)
     started = time.monotonic()
     peak_rss = rss_total = samples = 0
@@ -119,7 +142,13 @@ def measure(roots, warmup, seconds):
     ticks_after, _ = sample(pids)
     elapsed = time.monotonic() - started
     cpu = (ticks_after - ticks_before) / CLOCK_TICKS / elapsed
-    return {"cpu": cpu, "rss_mean": rss_total / max(samples, 1), "rss_peak": peak_rss}
+    figures = {"cpu": cpu, "rss_mean": rss_total / max(samples, 1), "rss_peak": peak_rss}
+    if log_path:
+        # The player windows draw the most; the dashboard draws only when its controls change.
+        counts = sorted(frames_per_window(log_path, log_offset).values(), reverse=True)[:PLAYERS]
+        counts += [0] * (PLAYERS - len(counts))
+        figures["fps_min"] = min(counts) / elapsed
+    return figures
 
 
 def stop(processes):
@@ -162,6 +191,17 @@ def main():
             finally:
                 stop([program])
 
+            # The frame log costs CPU of its own, so the frame rate is taken in a run of its own.
+            environment["QT_LOGGING_RULES"] = "*.debug=false;qt.scenegraph.time.renderloop.debug=true"
+            log_path = os.path.join(folder, "orlamo.log")
+            with open(log_path, "wb") as log:
+                program = subprocess.Popen([args.program, session], env=environment,
+                                           stdout=log, stderr=subprocess.DEVNULL)
+            try:
+                ours["fps_min"] = measure([program.pid], args.warmup, args.seconds, log_path)["fps_min"]
+            finally:
+                stop([program])
+
             mpvs = []
             try:
                 for i in range(PLAYERS):
@@ -182,6 +222,7 @@ def main():
     print(f"{'':24}{'CPU (cores)':>12}{'RSS mean MiB':>14}{'RSS peak MiB':>14}")
     for name, figures in (("orlamo (one process)", ours), (f"mpv --vo=x11 (x{PLAYERS})", theirs)):
         print(f"{name:24}{figures['cpu']:12.2f}{figures['rss_mean'] / mib:14.1f}{figures['rss_peak'] / mib:14.1f}")
+    print(f"slowest player window: {ours['fps_min']:.1f} frames/s drawn (clip: {CLIP_FPS})")
     print(f"ratio orlamo / mpv: CPU {ours['cpu'] / max(theirs['cpu'], 1e-9):.2f}, "
           f"RSS {ours['rss_mean'] / max(theirs['rss_mean'], 1):.2f}")
 

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace orlamo
+{
+
+// Process-wide defaults for playing many videos at once in one process, where each player window
+// has its own render thread and its own decoder. They only fill in what the user left unset.
+class PlaybackTuning
+{
+public:
+    // Call first in main, before any window or media object exists.
+    static void apply();
+
+    // Threads of Mesa's software rasterizer. It serves every window of the process from one pool
+    // behind one lock, waking all its threads for each window's frame: with a pool as large as the
+    // machine, waking costs more than drawing a small window, and frames are dropped.
+    static int rasterizerThreads(int cores);
+    // Worker threads of each software video decoder. The decoder's own choice (one per core, up to
+    // 16) keeps a set of reference frames per thread, about 90 MiB per 720p video.
+    static int decoderThreads(int cores);
+
+private:
+    static void capDecoderThreads(int threads);
+};
+
+} // namespace orlamo
