@@ -8,6 +8,7 @@
 
 #include "core/Orlamo.h"
 #include "core/OrlamoBooter.h"
+#include "core/PlaybackTuning.h"
 
 #include "../tests/ui/XvfbServer.h"
 
@@ -67,6 +68,8 @@ int runDashboard(int argc, char** argv)
     int appArgc = 1;
     char* appArgv[] = {argv[0], nullptr};
     (void)argc;
+    // As the program's main does.
+    orlamo::PlaybackTuning::apply();
     orlamo::Orlamo* app = orlamo::OrlamoBooter::createApp(appArgc, appArgv);
     reportFirstFrame(app->findChild<QQmlApplicationEngine*>());
     const int result = app->start();

@@ -3,15 +3,20 @@
 #include <QThread>
 #include <QtGlobal>
 
+#ifdef Q_OS_LINUX
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace orlamo
 {
 
+#ifdef Q_OS_LINUX
 namespace
 {
 
@@ -77,6 +82,17 @@ void onElementNew(void* /*tracer*/, std::uint64_t /*timestamp*/, void* element)
 }
 
 } // namespace
+#endif
+
+namespace
+{
+
+// Joined at the program's end at the latest, so the thread never outlives what it uses.
+std::jthread capInstaller;
+std::once_flag capStarted;
+std::once_flag capJoined;
+
+} // namespace
 
 void PlaybackTuning::apply()
 {
@@ -84,7 +100,17 @@ void PlaybackTuning::apply()
     if (!qEnvironmentVariableIsSet("LP_NUM_THREADS")) {
         qputenv("LP_NUM_THREADS", QByteArray::number(rasterizerThreads(cores)));
     }
-    capDecoderThreads(decoderThreads(cores));
+    const int decoders = decoderThreads(cores);
+    std::call_once(capStarted, [decoders] { capInstaller = std::jthread([decoders] { capDecoderThreads(decoders); }); });
+}
+
+void PlaybackTuning::waitUntilApplied()
+{
+    std::call_once(capJoined, [] {
+        if (capInstaller.joinable()) {
+            capInstaller.join();
+        }
+    });
 }
 
 int PlaybackTuning::rasterizerThreads(int cores)
@@ -102,6 +128,7 @@ int PlaybackTuning::decoderThreads(int cores)
 
 void PlaybackTuning::capDecoderThreads(int threads)
 {
+#ifdef Q_OS_LINUX
     // GStreamer offers no setting for its decoders' threads; a tracer hook sees every element as it
     // is made, before the media backend starts it.
     decoderThreadCap = threads;
@@ -125,6 +152,10 @@ void PlaybackTuning::capDecoderThreads(int threads)
     if (tracer) {
         gst.registerHook(tracer, "element-new", reinterpret_cast<void (*)()>(&onElementNew));
     }
+#else
+    // Elsewhere the media backend is not GStreamer.
+    Q_UNUSED(threads);
+#endif
 }
 
 } // namespace orlamo

@@ -8,8 +8,12 @@ namespace orlamo
 class PlaybackTuning
 {
 public:
-    // Call first in main, before any window or media object exists.
+    // Call first in main, before any window or media object exists. The decoder cap is put in
+    // place on a thread of its own: starting GStreamer takes about 10 ms, which the dashboard's first
+    // frame need not wait for, and the first player comes long after.
     static void apply();
+    // Returns once the decoder cap is in place, or known to be unavailable.
+    static void waitUntilApplied();
 
     // Threads of Mesa's software rasterizer. It serves every window of the process from one pool
     // behind one lock, waking all its threads for each window's frame: with a pool as large as the

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void decoderMadeAfterApplyIsCapped()
     {
         PlaybackTuning::apply();
+        PlaybackTuning::waitUntilApplied();
         void* library = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_NOLOAD);
         QVERIFY(library);
         const auto make = reinterpret_cast<void* (*)(const char*, const char*)>(dlsym(library, "gst_element_factory_make"));
