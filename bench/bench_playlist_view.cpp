@@ -10,6 +10,7 @@
 // source clips of different lengths, copied to as many files as needed.
 //
 // Usage: bench_playlist_view [count] [--in-flight N] [--skip-ffprobe] [--clips DIR]
+// A quick look: `bench_playlist_view 2000 --skip-ffprobe` takes under a minute once the clips exist.
 // Run it in a real or virtual X server (xvfb-run -a) or with QT_QPA_PLATFORM=offscreen.
 
 #include "core/Orlamo.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -169,7 +171,13 @@ int main(int argc, char** argv)
     QTemporaryDir isolated;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(isolated.path()));
     // The view logs a line per unknown metadata key of every file; the figures are not about that.
-    qputenv("QT_LOGGING_RULES", "orlamo.*.warning=false;orlamo.*.debug=false;qt.multimedia.*=false");
+    // Rules given by the caller come last and win (qt.qml.gc.statistics=true shows each garbage
+    // collection; with QT_MESSAGE_PATTERN="%{time boot} %{message}" its time matches the stalls').
+    QByteArray rules = "orlamo.*.warning=false;orlamo.*.debug=false;qt.multimedia.*=false";
+    if (const QByteArray own = qgetenv("QT_LOGGING_RULES"); !own.isEmpty()) {
+        rules += ";" + own;
+    }
+    qputenv("QT_LOGGING_RULES", rules);
     int appArgc = 1;
     char* appArgv[] = {argv[0], nullptr};
     QStringList args;
@@ -217,6 +225,10 @@ int main(int argc, char** argv)
         int idleFrames = 0;
         // Every stall over the goal: when it began after the adding, and how long it was.
         std::vector<std::pair<double, double>> stalls;
+        // Gaps near the goal as well: on a quiet machine a cause of stalls shows as gaps that are
+        // long but under it. The longest ones keep when they ended on the monotonic clock.
+        std::vector<Clock::duration> gaps;
+        std::vector<std::pair<Clock::duration, Clock::time_point>> longest;
         int frames = 0;
         QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] {
             const Clock::time_point now = Clock::now();
@@ -232,28 +244,52 @@ int main(int argc, char** argv)
                 if (now - lastFrame > std::chrono::milliseconds(50)) {
                     stalls.push_back({ms(lastFrame - added), ms(now - lastFrame)});
                 }
+                gaps.push_back(now - lastFrame);
+                longest.push_back({now - lastFrame, now});
+                std::sort(longest.begin(), longest.end(), std::greater<>());
+                if (longest.size() > 10) {
+                    longest.pop_back();
+                }
             }
             lastFrame = now;
         });
 
         Clock::duration addTime{};
         Clock::duration allDurations{};
+        // The rows before this one all have their duration. The scan goes down the list, so the
+        // poll looks at a few rows each time: counting all of them every 20 ms held the window's
+        // thread for milliseconds at 10,000 rows and took part in the stalls it measures.
+        int settledRows = 0;
         int lastCount = -1;
+        Clock::time_point lastFullCount;
         Clock::time_point lastProgress;
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, window, [&] {
-            const int have = countWithDuration(*playlist);
-            const Clock::time_point now = Clock::now();
-            if (have != lastCount) {
-                lastCount = have;
-                lastProgress = now;
+            const auto& entries = playlist->entries();
+            const int before = settledRows;
+            while (settledRows < entries.size() && entries.at(settledRows)
+                   && entries.at(settledRows)->metadata(orlamo::ui::PlaylistMetadata::TrackLength).isValid()) {
+                ++settledRows;
             }
-            if (have == options.count || now - lastProgress > std::chrono::seconds(120)) {
+            const Clock::time_point now = Clock::now();
+            if (settledRows != before) {
+                lastProgress = now;
+            } else if (now - lastFullCount > std::chrono::seconds(1)) {
+                lastFullCount = now;
+                // A row that never gets its duration holds the count up: count them all, once a
+                // second, to tell whether the others still arrive.
+                if (const int have = countWithDuration(*playlist); have != lastCount) {
+                    lastCount = have;
+                    lastProgress = now;
+                }
+            }
+            const bool done = settledRows == options.count;
+            if (done || now - lastProgress > std::chrono::seconds(120)) {
                 allDurations = now - added;
                 measuring = false;
                 poll.stop();
-                QCoreApplication::exit(have == options.count ? 0 : 3);
+                QCoreApplication::exit(done ? 0 : 3);
             }
         });
 
@@ -298,6 +334,22 @@ int main(int argc, char** argv)
         fmt::print("frame stalls over 50 ms: {}", stalls.size());
         for (std::size_t i = 0; i < std::min<std::size_t>(stalls.size(), 10); ++i) {
             fmt::print("{} {:.0f} ms at {:.0f} ms", i == 0 ? ":" : ",", stalls[i].second, stalls[i].first);
+        }
+        fmt::print("\n");
+        fmt::print("frame gaps over 25 / 33 / 40 / 50 ms:");
+        for (const int limit : {25, 33, 40, 50}) {
+            fmt::print(" {}", std::count_if(gaps.begin(), gaps.end(),
+                                            [&](Clock::duration gap) { return gap > std::chrono::milliseconds(limit); }));
+        }
+        if (!gaps.empty()) {
+            std::sort(gaps.begin(), gaps.end());
+            fmt::print("; median {:.1f} ms, 99.9th percentile {:.1f} ms", ms(gaps[gaps.size() / 2]),
+                       ms(gaps[gaps.size() * 999 / 1000]));
+        }
+        fmt::print("\nlongest gaps (ms, ended at monotonic s, after adding s):");
+        for (const auto& [gap, end] : longest) {
+            fmt::print(" {:.1f}@{:.3f}/{:.1f}", ms(gap), std::chrono::duration<double>(end.time_since_epoch()).count(),
+                       std::chrono::duration<double>(end - added).count());
         }
         fmt::print("\n");
         fmt::print("all durations arrived after: {:.1f} s ({} of {} entries have one)\n",
