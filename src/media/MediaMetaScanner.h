@@ -37,9 +37,6 @@ public:
     // its threads, takes some 50 to 90 MiB while it loads; two at a time already answer 200 short
     // clips in about a fifth of the time that reading them one after another with ffprobe takes.
     static constexpr int DefaultMaxConcurrentJobs = 2;
-    // How much higher the nice value of the worker thread, and so of the threads its jobs start,
-    // is than the program's (Linux).
-    static constexpr int BackgroundNiceIncrement = 10;
     // How long destruction waits for the worker thread before leaving it behind.
     static constexpr std::chrono::milliseconds ShutdownTimeLimit{5000};
 

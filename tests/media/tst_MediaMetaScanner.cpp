@@ -16,14 +16,6 @@
 
 #include <sys/stat.h>
 
-#ifdef Q_OS_LINUX
-#include <QDir>
-#include <QFile>
-
-#include <sys/resource.h>
-#endif
-
-#include <algorithm>
 #include <memory>
 
 using orlamo::media::MediaMetaScanner;
@@ -372,47 +364,6 @@ private Q_SLOTS:
         QCOMPARE(answered, asked);
         QTest::qWait(300);
         QCOMPARE(loaded.count() + failed.count(), asked.size());
-    }
-
-    // The worker runs below the program, so that a long scan leaves the windows their frames;
-    // the streaming threads, which GStreamer's shared pool also gives the players, do not.
-    void onlyTheWorkerRunsBelowTheProgram()
-    {
-#ifndef Q_OS_LINUX
-        QSKIP("Thread priorities are lowered on Linux only");
-#else
-        // The job waits on the silent server, its source's streaming thread with it.
-        QSignalSpy failed(m_scanner.get(), &MediaMetaScanner::fileMetadataLoadFailed);
-        m_scanner->loadFileMetadata(silentUrl(QStringLiteral("priority.mp4")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_silentRequests.contains(QStringLiteral("/priority.mp4")), ReplyTimeout);
-
-        const int program = getpriority(PRIO_PROCESS, 0);
-        const int lowered = std::min(program + MediaMetaScanner::BackgroundNiceIncrement, 19);
-        QVERIFY(lowered > program);
-        const QDir tasks(QStringLiteral("/proc/self/task"));
-        int workers = 0;
-        int streaming = 0;
-        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-            if (!comm.open(QIODevice::ReadOnly)) {
-                continue; // ended meanwhile
-            }
-            // Linux keeps 15 characters of a thread's name; GStreamer names a streaming thread
-            // "element:pad".
-            const QString name = QString::fromUtf8(comm.readAll().trimmed());
-            const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(task.toInt()));
-            if (name == QStringLiteral("MediaMetaScanne")) {
-                ++workers;
-                QCOMPARE(nice, lowered);
-            } else if (name.contains(QLatin1Char(':'))) {
-                ++streaming;
-                QVERIFY2(nice == program, qPrintable(name));
-            }
-        }
-        QVERIFY(workers >= 1);
-        QVERIFY(streaming >= 1);
-        QCOMPARE(failed.count(), 0);
-#endif
     }
 
     void qmlAsksAndReceivesThroughTheSingleton()
