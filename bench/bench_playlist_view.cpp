@@ -9,7 +9,7 @@
 // The clips are made with ffmpeg once per size, in a cache folder, and reused by name: a few
 // source clips of different lengths, copied to as many files as needed.
 //
-// Usage: bench_playlist_view [count] [--in-flight N] [--skip-ffprobe] [--clips DIR]
+// Usage: bench_playlist_view [count] [--in-flight N] [--skip-ffprobe] [--clips DIR] [--idle-only SECONDS]
 // A quick look: `bench_playlist_view 2000 --skip-ffprobe` takes under a minute once the clips exist.
 // Run it in a real or virtual X server (xvfb-run -a) or with QT_QPA_PLATFORM=offscreen.
 
@@ -55,6 +55,9 @@ struct Options
     int inFlight = 0;
     bool ffprobe = true;
     QString clips;
+    // Seconds of the window with nothing added, measured as the scan would be: run beside a
+    // benchmark, it tells the machine's own stalls from those of the scan at the same moments.
+    int idleOnly = 0;
 };
 
 Options parse(const QStringList& args)
@@ -64,6 +67,9 @@ Options parse(const QStringList& args)
         const QString& arg = args.at(i);
         if (arg == QLatin1String("--in-flight") && i + 1 < args.size()) {
             options.inFlight = args.at(++i).toInt();
+        } else if (arg == QLatin1String("--idle-only") && i + 1 < args.size()) {
+            options.idleOnly = std::max(1, args.at(++i).toInt());
+            options.ffprobe = false;
         } else if (arg == QLatin1String("--skip-ffprobe")) {
             options.ffprobe = false;
         } else if (arg == QLatin1String("--clips") && i + 1 < args.size()) {
@@ -189,7 +195,7 @@ int main(int argc, char** argv)
 
     fmt::print("Preparing {} clips in {}\n", options.count, options.clips.toStdString());
     std::fflush(stdout);
-    const std::optional<QList<QUrl>> urls = prepareClips(options.clips, options.count);
+    const std::optional<QList<QUrl>> urls = prepareClips(options.clips, options.idleOnly > 0 ? 1 : options.count);
     if (!urls) {
         fmt::print(stderr, "Could not make the clips (is ffmpeg installed?)\n");
         return 1;
@@ -305,6 +311,19 @@ int main(int argc, char** argv)
             }
             settle.stop();
             playlist->removeEntry(0);
+            if (options.idleOnly > 0) {
+                QTimer::singleShot(500, window, [&] {
+                    added = Clock::now();
+                    lastFrame = added;
+                    firstFrame = Clock::duration{1};
+                    measuring = true;
+                });
+                QTimer::singleShot(500 + options.idleOnly * 1000, window, [&] {
+                    measuring = false;
+                    QCoreApplication::exit(0);
+                });
+                return;
+            }
             QTimer::singleShot(500, window, [&] {
                 lastFrame = Clock::now();
                 idle = true;
@@ -324,11 +343,15 @@ int main(int argc, char** argv)
         settle.start();
         result = QCoreApplication::exec();
 
-        fmt::print("entries: {}\n", playlist->count());
-        fmt::print("longest frame stall of the idle window over 10 s before adding: {:.1f} ms over {} frames\n",
-                   ms(idleGap), idleFrames);
-        fmt::print("adding the files held the window: {:.0f} ms\n", ms(addTime));
-        fmt::print("first frame after adding (the new rows laid out): {:.1f} ms\n", ms(firstFrame));
+        if (options.idleOnly > 0) {
+            fmt::print("idle window only, {} s\n", options.idleOnly);
+        } else {
+            fmt::print("entries: {}\n", playlist->count());
+            fmt::print("longest frame stall of the idle window over 10 s before adding: {:.1f} ms over {} frames\n",
+                       ms(idleGap), idleFrames);
+            fmt::print("adding the files held the window: {:.0f} ms\n", ms(addTime));
+            fmt::print("first frame after adding (the new rows laid out): {:.1f} ms\n", ms(firstFrame));
+        }
         fmt::print("longest frame stall while the scan ran, after that frame: {:.1f} ms over {} frames\n",
                    ms(longestGap), frames);
         fmt::print("frame stalls over 50 ms: {}", stalls.size());
@@ -352,8 +375,10 @@ int main(int argc, char** argv)
                        std::chrono::duration<double>(end - added).count());
         }
         fmt::print("\n");
-        fmt::print("all durations arrived after: {:.1f} s ({} of {} entries have one)\n",
-                   ms(allDurations) / 1000.0, countWithDuration(*playlist), options.count);
+        if (options.idleOnly == 0) {
+            fmt::print("all durations arrived after: {:.1f} s ({} of {} entries have one)\n",
+                       ms(allDurations) / 1000.0, countWithDuration(*playlist), options.count);
+        }
         std::fflush(stdout);
     }
 
