@@ -9,7 +9,8 @@
 // The clips are made with ffmpeg once per size, in a cache folder, and reused by name: a few
 // source clips of different lengths, copied to as many files as needed.
 //
-// Usage: bench_playlist_view [count] [--in-flight N] [--skip-ffprobe] [--clips DIR]
+// Usage: bench_playlist_view [count] [--in-flight N] [--skip-ffprobe] [--clips DIR] [--idle-only SECONDS]
+// A quick look: `bench_playlist_view 2000 --skip-ffprobe` takes under a minute once the clips exist.
 // Run it in a real or virtual X server (xvfb-run -a) or with QT_QPA_PLATFORM=offscreen.
 
 #include "core/Orlamo.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -53,6 +55,9 @@ struct Options
     int inFlight = 0;
     bool ffprobe = true;
     QString clips;
+    // Seconds of the window with nothing added, measured as the scan would be: run beside a
+    // benchmark, it tells the machine's own stalls from those of the scan at the same moments.
+    int idleOnly = 0;
 };
 
 Options parse(const QStringList& args)
@@ -62,6 +67,9 @@ Options parse(const QStringList& args)
         const QString& arg = args.at(i);
         if (arg == QLatin1String("--in-flight") && i + 1 < args.size()) {
             options.inFlight = args.at(++i).toInt();
+        } else if (arg == QLatin1String("--idle-only") && i + 1 < args.size()) {
+            options.idleOnly = std::max(1, args.at(++i).toInt());
+            options.ffprobe = false;
         } else if (arg == QLatin1String("--skip-ffprobe")) {
             options.ffprobe = false;
         } else if (arg == QLatin1String("--clips") && i + 1 < args.size()) {
@@ -169,7 +177,13 @@ int main(int argc, char** argv)
     QTemporaryDir isolated;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(isolated.path()));
     // The view logs a line per unknown metadata key of every file; the figures are not about that.
-    qputenv("QT_LOGGING_RULES", "orlamo.*.warning=false;orlamo.*.debug=false;qt.multimedia.*=false");
+    // Rules given by the caller come last and win (qt.qml.gc.statistics=true shows each garbage
+    // collection; with QT_MESSAGE_PATTERN="%{time boot} %{message}" its time matches the stalls').
+    QByteArray rules = "orlamo.*.warning=false;orlamo.*.debug=false;qt.multimedia.*=false";
+    if (const QByteArray own = qgetenv("QT_LOGGING_RULES"); !own.isEmpty()) {
+        rules += ";" + own;
+    }
+    qputenv("QT_LOGGING_RULES", rules);
     int appArgc = 1;
     char* appArgv[] = {argv[0], nullptr};
     QStringList args;
@@ -181,7 +195,7 @@ int main(int argc, char** argv)
 
     fmt::print("Preparing {} clips in {}\n", options.count, options.clips.toStdString());
     std::fflush(stdout);
-    const std::optional<QList<QUrl>> urls = prepareClips(options.clips, options.count);
+    const std::optional<QList<QUrl>> urls = prepareClips(options.clips, options.idleOnly > 0 ? 1 : options.count);
     if (!urls) {
         fmt::print(stderr, "Could not make the clips (is ffmpeg installed?)\n");
         return 1;
@@ -217,6 +231,10 @@ int main(int argc, char** argv)
         int idleFrames = 0;
         // Every stall over the goal: when it began after the adding, and how long it was.
         std::vector<std::pair<double, double>> stalls;
+        // Gaps near the goal as well: on a quiet machine a cause of stalls shows as gaps that are
+        // long but under it. The longest ones keep when they ended on the monotonic clock.
+        std::vector<Clock::duration> gaps;
+        std::vector<std::pair<Clock::duration, Clock::time_point>> longest;
         int frames = 0;
         QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] {
             const Clock::time_point now = Clock::now();
@@ -232,28 +250,52 @@ int main(int argc, char** argv)
                 if (now - lastFrame > std::chrono::milliseconds(50)) {
                     stalls.push_back({ms(lastFrame - added), ms(now - lastFrame)});
                 }
+                gaps.push_back(now - lastFrame);
+                longest.push_back({now - lastFrame, now});
+                std::sort(longest.begin(), longest.end(), std::greater<>());
+                if (longest.size() > 10) {
+                    longest.pop_back();
+                }
             }
             lastFrame = now;
         });
 
         Clock::duration addTime{};
         Clock::duration allDurations{};
+        // The rows before this one all have their duration. The scan goes down the list, so the
+        // poll looks at a few rows each time: counting all of them every 20 ms held the window's
+        // thread for milliseconds at 10,000 rows and took part in the stalls it measures.
+        int settledRows = 0;
         int lastCount = -1;
+        Clock::time_point lastFullCount;
         Clock::time_point lastProgress;
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, window, [&] {
-            const int have = countWithDuration(*playlist);
-            const Clock::time_point now = Clock::now();
-            if (have != lastCount) {
-                lastCount = have;
-                lastProgress = now;
+            const auto& entries = playlist->entries();
+            const int before = settledRows;
+            while (settledRows < entries.size() && entries.at(settledRows)
+                   && entries.at(settledRows)->metadata(orlamo::ui::PlaylistMetadata::TrackLength).isValid()) {
+                ++settledRows;
             }
-            if (have == options.count || now - lastProgress > std::chrono::seconds(120)) {
+            const Clock::time_point now = Clock::now();
+            if (settledRows != before) {
+                lastProgress = now;
+            } else if (now - lastFullCount > std::chrono::seconds(1)) {
+                lastFullCount = now;
+                // A row that never gets its duration holds the count up: count them all, once a
+                // second, to tell whether the others still arrive.
+                if (const int have = countWithDuration(*playlist); have != lastCount) {
+                    lastCount = have;
+                    lastProgress = now;
+                }
+            }
+            const bool done = settledRows == options.count;
+            if (done || now - lastProgress > std::chrono::seconds(120)) {
                 allDurations = now - added;
                 measuring = false;
                 poll.stop();
-                QCoreApplication::exit(have == options.count ? 0 : 3);
+                QCoreApplication::exit(done ? 0 : 3);
             }
         });
 
@@ -269,6 +311,19 @@ int main(int argc, char** argv)
             }
             settle.stop();
             playlist->removeEntry(0);
+            if (options.idleOnly > 0) {
+                QTimer::singleShot(500, window, [&] {
+                    added = Clock::now();
+                    lastFrame = added;
+                    firstFrame = Clock::duration{1};
+                    measuring = true;
+                });
+                QTimer::singleShot(500 + options.idleOnly * 1000, window, [&] {
+                    measuring = false;
+                    QCoreApplication::exit(0);
+                });
+                return;
+            }
             QTimer::singleShot(500, window, [&] {
                 lastFrame = Clock::now();
                 idle = true;
@@ -288,11 +343,15 @@ int main(int argc, char** argv)
         settle.start();
         result = QCoreApplication::exec();
 
-        fmt::print("entries: {}\n", playlist->count());
-        fmt::print("longest frame stall of the idle window over 10 s before adding: {:.1f} ms over {} frames\n",
-                   ms(idleGap), idleFrames);
-        fmt::print("adding the files held the window: {:.0f} ms\n", ms(addTime));
-        fmt::print("first frame after adding (the new rows laid out): {:.1f} ms\n", ms(firstFrame));
+        if (options.idleOnly > 0) {
+            fmt::print("idle window only, {} s\n", options.idleOnly);
+        } else {
+            fmt::print("entries: {}\n", playlist->count());
+            fmt::print("longest frame stall of the idle window over 10 s before adding: {:.1f} ms over {} frames\n",
+                       ms(idleGap), idleFrames);
+            fmt::print("adding the files held the window: {:.0f} ms\n", ms(addTime));
+            fmt::print("first frame after adding (the new rows laid out): {:.1f} ms\n", ms(firstFrame));
+        }
         fmt::print("longest frame stall while the scan ran, after that frame: {:.1f} ms over {} frames\n",
                    ms(longestGap), frames);
         fmt::print("frame stalls over 50 ms: {}", stalls.size());
@@ -300,8 +359,26 @@ int main(int argc, char** argv)
             fmt::print("{} {:.0f} ms at {:.0f} ms", i == 0 ? ":" : ",", stalls[i].second, stalls[i].first);
         }
         fmt::print("\n");
-        fmt::print("all durations arrived after: {:.1f} s ({} of {} entries have one)\n",
-                   ms(allDurations) / 1000.0, countWithDuration(*playlist), options.count);
+        fmt::print("frame gaps over 25 / 33 / 40 / 50 ms:");
+        for (const int limit : {25, 33, 40, 50}) {
+            fmt::print(" {}", std::count_if(gaps.begin(), gaps.end(),
+                                            [&](Clock::duration gap) { return gap > std::chrono::milliseconds(limit); }));
+        }
+        if (!gaps.empty()) {
+            std::sort(gaps.begin(), gaps.end());
+            fmt::print("; median {:.1f} ms, 99.9th percentile {:.1f} ms", ms(gaps[gaps.size() / 2]),
+                       ms(gaps[gaps.size() * 999 / 1000]));
+        }
+        fmt::print("\nlongest gaps (ms, ended at monotonic s, after adding s):");
+        for (const auto& [gap, end] : longest) {
+            fmt::print(" {:.1f}@{:.3f}/{:.1f}", ms(gap), std::chrono::duration<double>(end.time_since_epoch()).count(),
+                       std::chrono::duration<double>(end - added).count());
+        }
+        fmt::print("\n");
+        if (options.idleOnly == 0) {
+            fmt::print("all durations arrived after: {:.1f} s ({} of {} entries have one)\n",
+                       ms(allDurations) / 1000.0, countWithDuration(*playlist), options.count);
+        }
         std::fflush(stdout);
     }
 

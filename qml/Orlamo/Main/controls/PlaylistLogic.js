@@ -163,9 +163,11 @@ class PlaylistLogic {
     }
 
 
+    // Reading the entry's metadata would convert its whole map to a script object for every row
+    // the scan passes, garbage that the collector, which stops the window, has to clear; the
+    // clock time is one cached text, "-" while the length is unknown.
     hasDuration(entry) {
-        const metadata = entry.metadata;
-        return metadata !== undefined && metadata !== null && metadata[Main.PlaylistMetadata.TrackLength] !== undefined;
+        return entry.time !== "-";
     }
 
     // The next row that needs asking, null at the end of the list, or undefined once the time
@@ -219,7 +221,7 @@ class PlaylistLogic {
                 if (entry === null) {
                     return;
                 }
-                this.log.debug("Querying metadata for file: " + entry.url);
+                this.log.debug("Querying metadata for file:", entry.url);
                 const query = this.scanner.getNewFileMetadataQuery(entry.url);
                 this.activeQueries.set(String(query.id), query);
                 this.urlsInFlight.set(String(query.url), [entry]);
@@ -274,10 +276,11 @@ class PlaylistLogic {
             } else if (key === MetaKey.Title) {
                 title = value;
             } else if (this.unusedKeys.indexOf(key) >= 0) {
-                this.log.debug("Unused Metadata: " + metadata.metaDataKeyToString(key) + " = " + value);
+                // Separate arguments: the line is only put together when its category is on.
+                this.log.debug("Unused Metadata:", metadata.metaDataKeyToString(key), "=", value);
             } else {
-                this.log.warn("Ignoring unhandled file metadata in file " + query.url + " - [" + key + "] \""
-                              + metadata.metaDataKeyToString(key) + "\": \"" + value + "\"");
+                this.log.warn("Ignoring unhandled file metadata in file", query.url, "- [" + key + "]",
+                              metadata.metaDataKeyToString(key), value);
             }
         }
         const playlist = this.playlist();
@@ -292,7 +295,7 @@ class PlaylistLogic {
             playlist.dataChanged(modelIndex, modelIndex);
         }
         Qt.callLater(this.layoutTable);
-        this.log.debug("Loaded metadata for file: " + query.url);
+        this.log.debug("Loaded metadata for file:", query.url);
         this.loadNextEntry();
     }
 
