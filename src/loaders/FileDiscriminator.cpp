@@ -60,7 +60,7 @@ void FileDiscriminator::closeBatch()
 {
     if (--m_batchDepth == 0) {
         m_globIndex.reset();
-        m_lookedAhead = QHash<QString, bool>();
+        forgetLookAhead();
     }
 }
 
@@ -101,34 +101,72 @@ void FileDiscriminator::lookAhead(const QList<QUrl>& fileUrls)
     if (!m_globIndex) {
         return;
     }
-    QStringList paths;
-    paths.reserve(fileUrls.size());
-    for (const QUrl& url : fileUrls) {
-        if (url.isLocalFile()) {
-            paths << url.toLocalFile();
+    forgetLookAhead();
+    m_aheadUrls = fileUrls;
+    m_ahead.resize(static_cast<std::size_t>(fileUrls.size()));
+    // The looks at the disk are most of a lookup's time, and each waits on the file system. The
+    // index and the URLs are only read here, and each thread writes the answers of its own files.
+    const MimeGlobIndex& index = *m_globIndex;
+    const auto lookAt = [&index, &fileUrls, this](qsizetype first, qsizetype last) {
+        for (qsizetype i = first; i < last; ++i) {
+            const QUrl& url = fileUrls.at(i);
+            LookedAhead& answer = m_ahead[static_cast<std::size_t>(i)];
+            answer.displayName = QFileInfo(url.fileName()).completeBaseName();
+            const QString path = url.toLocalFile();
+            if (!path.isEmpty() && isRegularOrMissing(path)) {
+                answer.typeByName = index.mimeTypeForFileName(path.mid(path.lastIndexOf(u'/') + 1));
+            }
         }
-    }
-    // The looks at the disk are most of a lookup's time, and each waits on the file system.
+    };
     constexpr qsizetype FilesPerThread = 256;
-    const qsizetype threads = std::clamp<qsizetype>(paths.size() / FilesPerThread, 1, 8);
-    std::vector<char> answers(static_cast<std::size_t>(paths.size()));
-    {
-        std::vector<std::jthread> workers;
-        for (qsizetype t = 1; t < threads; ++t) {
-            workers.emplace_back([&paths, &answers, t, threads] {
-                for (qsizetype i = t; i < paths.size(); i += threads) {
-                    answers[static_cast<std::size_t>(i)] = isRegularOrMissing(paths.at(i));
-                }
-            });
-        }
-        for (qsizetype i = 0; i < paths.size(); i += threads) {
-            answers[static_cast<std::size_t>(i)] = isRegularOrMissing(paths.at(i));
+    const qsizetype files = fileUrls.size();
+    const qsizetype threads = std::clamp<qsizetype>(files / FilesPerThread, 1, 8);
+    std::vector<std::jthread> workers;
+    for (qsizetype t = 1; t < threads; ++t) {
+        workers.emplace_back(lookAt, files * t / threads, files * (t + 1) / threads);
+    }
+    lookAt(0, files / threads);
+}
+
+void FileDiscriminator::forgetLookAhead()
+{
+    m_aheadUrls = QList<QUrl>();
+    m_ahead = std::vector<LookedAhead>();
+    m_aheadNext = 0;
+    m_aheadByPath = QHash<QString, qsizetype>();
+}
+
+const FileDiscriminator::LookedAhead* FileDiscriminator::lookedAheadFor(const QUrl& fileUrl)
+{
+    if (m_ahead.empty()) {
+        return nullptr;
+    }
+    if (m_aheadNext < m_aheadUrls.size() && m_aheadUrls.at(m_aheadNext) == fileUrl) {
+        return &m_ahead[static_cast<std::size_t>(m_aheadNext++)];
+    }
+    // A file is looked up more than once in a row (for its type, then its entry or its loader).
+    if (m_aheadNext > 0 && m_aheadUrls.at(m_aheadNext - 1) == fileUrl) {
+        return &m_ahead[static_cast<std::size_t>(m_aheadNext - 1)];
+    }
+    const QString path = fileUrl.toLocalFile();
+    if (path.isEmpty()) {
+        return nullptr;
+    }
+    if (m_aheadByPath.isEmpty()) {
+        m_aheadByPath.reserve(m_aheadUrls.size());
+        // From the back, so that of two equal paths the first wins, as the lookups in order meet them.
+        for (qsizetype i = m_aheadUrls.size() - 1; i >= 0; --i) {
+            if (QString local = m_aheadUrls.at(i).toLocalFile(); !local.isEmpty()) {
+                m_aheadByPath.insert(std::move(local), i);
+            }
         }
     }
-    m_lookedAhead.reserve(m_lookedAhead.size() + paths.size());
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        m_lookedAhead.insert(paths.at(i), answers[static_cast<std::size_t>(i)] != 0);
+    const auto found = m_aheadByPath.constFind(path);
+    if (found == m_aheadByPath.cend()) {
+        return nullptr;
     }
+    m_aheadNext = found.value() + 1;
+    return &m_ahead[static_cast<std::size_t>(found.value())];
 }
 
 bool FileDiscriminator::isRegularOrMissing(const QString& path)
@@ -138,14 +176,16 @@ bool FileDiscriminator::isRegularOrMissing(const QString& path)
     return info.isFile() || !info.exists();
 }
 
-QMimeType FileDiscriminator::mimeTypeForFile(const QUrl& fileUrl) const
+QMimeType FileDiscriminator::mimeTypeForFile(const QUrl& fileUrl)
 {
     const QString path = fileUrl.toLocalFile();
+    if (const LookedAhead* ahead = lookedAheadFor(fileUrl)) {
+        return ahead->typeByName ? *ahead->typeByName : m_mimeDatabase.mimeTypeForFile(path);
+    }
     if (m_globIndex && !path.isEmpty()) {
         // The database tells directories and other special files by their kind, and only regular
         // and missing files by name (and by contents where the name is not decisive).
-        const auto ahead = m_lookedAhead.constFind(path);
-        if (ahead != m_lookedAhead.cend() ? ahead.value() : isRegularOrMissing(path)) {
+        if (isRegularOrMissing(path)) {
             const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
             if (std::optional<QMimeType> byName = m_globIndex->mimeTypeForFileName(fileName)) {
                 return *byName;
@@ -188,9 +228,12 @@ const PlaylistLoader* FileDiscriminator::getPlaylistLoaderForFile(const QUrl& fi
 state::PlaylistEntryList FileDiscriminator::getPlaylistEntriesForFile(const QUrl& fileUrl)
 {
     switch (getLoadTypeForFile(fileUrl)) {
-    case EntryLoadType::Direct:
+    case EntryLoadType::Direct: {
+        const LookedAhead* ahead = lookedAheadFor(fileUrl);
+        QString displayName = ahead != nullptr ? ahead->displayName : QFileInfo(fileUrl.fileName()).completeBaseName();
         return state::PlaylistEntryList(QPointer<state::PlaylistEntry>(
-            new state::PlaylistEntry(nullptr, fileUrl, QFileInfo(fileUrl.fileName()).completeBaseName(), QVariantMap())));
+            new state::PlaylistEntry(nullptr, fileUrl, std::move(displayName), QVariantMap())));
+    }
     case EntryLoadType::Playlist: {
         const PlaylistLoader* loader = getPlaylistLoaderForFile(fileUrl);
         if (loader == nullptr) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orlamo
 {
@@ -66,16 +67,27 @@ public:
 
     void registerLoader(const QString& mimeType, const PlaylistLoader* loader);
 
-    // Inside a batch that uses the name-pattern index: looks at the disk for all these local
-    // files at once, on several threads, so that the lookups of the batch that follow find the
-    // answers ready. Outside such a batch it does nothing.
+    // Inside a batch that uses the name-pattern index: looks at the disk for all these files at
+    // once and matches their names, on several threads, so that the lookups of the batch that
+    // follow find the answers ready; those in the same order find them at once. Replaces the
+    // answers of an earlier look ahead. Outside such a batch it does nothing.
     void lookAhead(const QList<QUrl>& fileUrls);
 
     void loadConfig();
 
 private:
+    // What a look ahead found for one file: the type the name-pattern index gives a regular or
+    // missing file of its name, where that is certain, and the display name of a direct entry.
+    struct LookedAhead
+    {
+        std::optional<QMimeType> typeByName;
+        QString displayName;
+    };
+
     void loadConfigIfAbsent();
-    QMimeType mimeTypeForFile(const QUrl& fileUrl) const;
+    const LookedAhead* lookedAheadFor(const QUrl& fileUrl);
+    void forgetLookAhead();
+    QMimeType mimeTypeForFile(const QUrl& fileUrl);
     static bool isRegularOrMissing(const QString& path);
     void openBatch(qsizetype files);
     void closeBatch();
@@ -87,8 +99,13 @@ private:
     QString m_mappingPath;
     int m_batchDepth = 0;
     std::unique_ptr<MimeGlobIndex> m_globIndex;
-    // For the files looked at ahead in this batch: whether each is a regular or a missing file.
-    QHash<QString, bool> m_lookedAhead;
+    // The answers of the latest look ahead in this batch, in the order of its files, and the
+    // place of the next one expected.
+    QList<QUrl> m_aheadUrls;
+    std::vector<LookedAhead> m_ahead;
+    qsizetype m_aheadNext = 0;
+    // The same answers by local path, for lookups out of that order; made on the first of them.
+    QHash<QString, qsizetype> m_aheadByPath;
 };
 
 } // namespace orlamo

@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,31 @@ PlaylistEntryList entriesForSessionEntry(const std::string& url, const QUrl& res
             << "because loading it failed:" << describeCurrentException();
     }
     return {};
+}
+
+// The record's URL texts as the discrimination reads them (QUrlUtils::fromString). Most need no
+// look at the disk, but the conversion is still a good part of loading an entry, so a long
+// playlist has it done on several threads, each resolving against a copy of the working directory.
+QList<QUrl> resolveRecordUrls(const std::vector<session::PlaylistEntry>& items)
+{
+    const auto count = static_cast<qsizetype>(items.size());
+    QList<QUrl> urls(count);
+    QUrl* const resolved = urls.data();
+    const QString directory = util::QUrlUtils::workingDirectory();
+    const auto resolve = [&items, resolved, &directory](qsizetype first, qsizetype last) {
+        const util::QUrlUtils::ThreadWorkingDirectory against(directory);
+        for (qsizetype i = first; i < last; ++i) {
+            resolved[i] = util::QUrlUtils::fromString(items[static_cast<std::size_t>(i)].url());
+        }
+    };
+    constexpr qsizetype UrlsPerThread = 512;
+    const qsizetype threads = std::clamp<qsizetype>(count / UrlsPerThread, 1, 8);
+    std::vector<std::jthread> workers;
+    for (qsizetype t = 1; t < threads; ++t) {
+        workers.emplace_back(resolve, count * t / threads, count * (t + 1) / threads);
+    }
+    resolve(0, count / threads);
+    return urls;
 }
 
 // Fewer pending entries than this are left to die one by one.
@@ -729,11 +755,7 @@ void PlaylistState::loadSession(const session::Player& record)
     Q_EMIT optionsChanged(m_options.data());
     clearAll();
     const std::optional<FileDiscriminator::Batch> batch = openBatch(record.playlist().size());
-    QList<QUrl> urls;
-    urls.reserve(static_cast<qsizetype>(record.playlist().size()));
-    for (const session::PlaylistEntry& item : record.playlist()) {
-        urls << util::QUrlUtils::fromString(item.url());
-    }
+    const QList<QUrl> urls = resolveRecordUrls(record.playlist());
     if (batch) {
         fileDiscriminator().lookAhead(urls);
     }
