@@ -99,28 +99,41 @@ PlaylistEntryList entriesForSessionEntry(const std::string& url, const QUrl& res
     return {};
 }
 
+// Runs work(first, last) over the items 0..count in consecutive parts, on up to eight threads
+// for long lists (this one included), each converting against a copy of this thread's working
+// directory. The converted values are only read and written per item.
+template <typename Work>
+void convertInParts(qsizetype count, const Work& work)
+{
+    constexpr qsizetype ItemsPerThread = 512;
+    const qsizetype threads = std::clamp<qsizetype>(count / ItemsPerThread, 1, 8);
+    if (threads == 1) {
+        work(0, count);
+        return;
+    }
+    const QString directory = util::QUrlUtils::workingDirectory();
+    const auto part = [&work, &directory](qsizetype first, qsizetype last) {
+        const util::QUrlUtils::ThreadWorkingDirectory against(directory);
+        work(first, last);
+    };
+    std::vector<std::jthread> workers;
+    for (qsizetype t = 1; t < threads; ++t) {
+        workers.emplace_back(part, count * t / threads, count * (t + 1) / threads);
+    }
+    part(0, count / threads);
+}
+
 // The record's URL texts as the discrimination reads them (QUrlUtils::fromString). Most need no
-// look at the disk, but the conversion is still a good part of loading an entry, so a long
-// playlist has it done on several threads, each resolving against a copy of the working directory.
+// look at the disk, but the conversion is still a good part of loading an entry.
 QList<QUrl> resolveRecordUrls(const std::vector<session::PlaylistEntry>& items)
 {
-    const auto count = static_cast<qsizetype>(items.size());
-    QList<QUrl> urls(count);
+    QList<QUrl> urls(static_cast<qsizetype>(items.size()));
     QUrl* const resolved = urls.data();
-    const QString directory = util::QUrlUtils::workingDirectory();
-    const auto resolve = [&items, resolved, &directory](qsizetype first, qsizetype last) {
-        const util::QUrlUtils::ThreadWorkingDirectory against(directory);
+    convertInParts(urls.size(), [&items, resolved](qsizetype first, qsizetype last) {
         for (qsizetype i = first; i < last; ++i) {
             resolved[i] = util::QUrlUtils::fromString(items[static_cast<std::size_t>(i)].url());
         }
-    };
-    constexpr qsizetype UrlsPerThread = 512;
-    const qsizetype threads = std::clamp<qsizetype>(count / UrlsPerThread, 1, 8);
-    std::vector<std::jthread> workers;
-    for (qsizetype t = 1; t < threads; ++t) {
-        workers.emplace_back(resolve, count * t / threads, count * (t + 1) / threads);
-    }
-    resolve(0, count / threads);
+    });
     return urls;
 }
 
@@ -779,19 +792,26 @@ void PlaylistState::saveSession(session::Player* record)
     if (m_options) {
         m_options->saveSession(record);
     }
+    // Read here, converted into the record's texts (a good part of saving an entry) in parts.
+    QList<QUrl> urls;
     std::vector<session::PlaylistEntry> items;
+    urls.reserve(m_entries.size());
     items.reserve(static_cast<std::size_t>(m_entries.size()));
     for (const QPointer<PlaylistEntry>& entry : std::as_const(m_entries)) {
         if (entry.isNull()) {
             continue;
         }
-        session::PlaylistEntry item;
-        item.url(util::QUrlUtils::toFriendlyString(entry->url()).toStdString());
+        urls.append(entry->url());
+        session::PlaylistEntry& item = items.emplace_back();
         // The record's setter checks the count against its limits under the name "loops".
         item.loops(std::int64_t{entry->loops()});
-        items.push_back(std::move(item));
     }
-    record->playlist(items);
+    convertInParts(urls.size(), [&urls, &items](qsizetype first, qsizetype last) {
+        for (qsizetype i = first; i < last; ++i) {
+            items[static_cast<std::size_t>(i)].url(util::QUrlUtils::toFriendlyString(urls.at(i)).toStdString());
+        }
+    });
+    record->playlist(std::move(items));
 }
 
 void PlaylistState::copyToClone(PlaylistState* target) const
