@@ -357,6 +357,19 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(writeDocument(fullSession())), QString::fromUtf8(fixture("full.orlamo")));
     }
 
+    // A session of many entries has its players' values built on several threads: each player's
+    // value in its place, the same as the player's own.
+    void writeManyPlayers()
+    {
+        const Session session = json::parse(generatedDocument(12, 4000)).get<Session>();
+        const json written = session;
+        QCOMPARE(written.at("players").size(), std::size_t{12});
+        for (std::size_t i = 0; i < 12; ++i) {
+            QVERIFY(written.at("players").at(i) == json(session.players().at(i)));
+        }
+        QVERIFY(written.get<Session>() == session);
+    }
+
     void roundTrip()
     {
         const Session original = fullSession();
