@@ -6,6 +6,7 @@
 #include "core/LogHandler.h"
 #include "data/session/QuickSessionReader.h"
 #include "data/session/Session.h"
+#include "data/session/SessionDocumentWriter.h"
 #include "data/state/OrlamoState.h"
 #include "exception/ConfigurationError.h"
 #include "exception/OrlamoException.h"
@@ -471,9 +472,7 @@ void Orlamo::writeSavedSession()
     const QString path = m_sessionFile->toLocalFile();
     std::string text;
     try {
-        nlohmann::json json;
-        session::to_json(json, m_session);
-        text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::strict);
+        text = session::SessionDocumentWriter::write(m_session);
     } catch (const std::exception& e) {
         qCWarning(_logger_orlamo_core_Orlamo) << "Unable to write to" << path << "-" << e.what();
         return;

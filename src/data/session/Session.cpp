@@ -3,8 +3,6 @@
 #include "data/session/CheckConstraint.h"
 #include "data/session/GetStackOptional.h"
 
-#include <algorithm>
-#include <thread>
 #include <utility>
 
 namespace orlamo::session
@@ -89,47 +87,13 @@ void Session::seed(const std::optional<std::string>& value)
     m_seed = value;
 }
 
-namespace
-{
-
-// The players' values, built on several threads for a session of many entries: each player's
-// value depends on its record alone, and a value for every entry costs allocations.
-nlohmann::json playersToJson(const std::vector<Player>& players)
-{
-    constexpr std::size_t EntriesPerThread = 4096;
-    std::size_t entries = 0;
-    for (const Player& player : players) {
-        entries += player.playlist().size();
-    }
-    const std::size_t threads = std::min<std::size_t>({players.size(), entries / EntriesPerThread, 8});
-    if (threads < 2) {
-        return players;
-    }
-    nlohmann::json::array_t values(players.size());
-    const auto build = [&players, &values, threads](std::size_t part) {
-        for (std::size_t i = part; i < players.size(); i += threads) {
-            to_json(values[i], players[i]);
-        }
-    };
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t part = 1; part < threads; ++part) {
-            workers.emplace_back(build, part);
-        }
-        build(0);
-    }
-    return nlohmann::json(std::move(values));
-}
-
-} // namespace
-
 void to_json(nlohmann::json& json, const Session& session)
 {
     json = nlohmann::json::object();
     json["globallyMuted"] = optionalToJson(session.globallyMuted());
     json["globalOpacity"] = optionalToJson(session.globalOpacity());
     json["globalVolume"] = optionalToJson(session.globalVolume());
-    json["players"] = playersToJson(session.players());
+    json["players"] = session.players();
     json["seed"] = optionalToJson(session.seed());
 }
 

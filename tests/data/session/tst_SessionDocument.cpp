@@ -1,6 +1,7 @@
 #include "data/session/ClassMemberConstraintException.h"
 #include "data/session/QuickSessionReader.h"
 #include "data/session/Session.h"
+#include "data/session/SessionDocumentWriter.h"
 #include "data/session/ValueTooHighException.h"
 #include "data/session/ValueTooLowException.h"
 #include "support/FailureOf.h"
@@ -357,17 +358,54 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(writeDocument(fullSession())), QString::fromUtf8(fixture("full.orlamo")));
     }
 
-    // A session of many entries has its players' values built on several threads: each player's
-    // value in its place, the same as the player's own.
-    void writeManyPlayers()
+    // The document writer gives the library's own text, also where it writes a session of many
+    // entries player by player on several threads.
+    void documentWriter_data()
     {
-        const Session session = json::parse(generatedDocument(12, 4000)).get<Session>();
-        const json written = session;
-        QCOMPARE(written.at("players").size(), std::size_t{12});
-        for (std::size_t i = 0; i < 12; ++i) {
-            QVERIFY(written.at("players").at(i) == json(session.players().at(i)));
-        }
-        QVERIFY(written.get<Session>() == session);
+        QTest::addColumn<Session>("session");
+        QTest::newRow("default") << Session();
+        QTest::newRow("golden") << fullSession();
+        const auto generated = [](int players, int entries) {
+            return json::parse(generatedDocument(players, entries)).get<Session>();
+        };
+        QTest::newRow("one long player") << generated(1, 9000);
+        QTest::newRow("many players, each written alone") << generated(12, 4000);
+        Session mixed = generated(3, 5000);
+        std::vector<Player> players = mixed.players();
+        players.insert(players.begin() + 1, Player()); // empty playlist, unset members
+        PlaylistEntry odd;
+        odd.url("line\nbreak \"quoted\" tab\t \xC3\xBC \\ back");
+        std::vector<PlaylistEntry> playlist = players.back().playlist();
+        playlist.push_back(odd);
+        players.back().playlist(std::move(playlist));
+        players.back().name("with \n\"  \"players\": [] inside");
+        mixed.players(std::move(players));
+        mixed.seed("\n  \"players\": []");
+        mixed.globalOpacity(std::nullopt);
+        QTest::newRow("escapes and empty members") << mixed;
+    }
+
+    void documentWriter()
+    {
+        QFETCH(Session, session);
+        const std::string expected = json(session).dump(2, ' ', false, json::error_handler_t::strict);
+        QCOMPARE(QByteArray::fromStdString(SessionDocumentWriter::write(session)), QByteArray::fromStdString(expected));
+    }
+
+    // Text that is not UTF-8 is refused as a dump of the whole refuses it, the first in document order.
+    void documentWriterRefusesInvalidText()
+    {
+        Session session = json::parse(generatedDocument(10, 1000)).get<Session>();
+        std::vector<Player> players = session.players();
+        players.at(3).name("bad \xC3(");
+        players.at(7).name("worse \xFF");
+        session.players(std::move(players));
+        QString expected;
+        QString actual;
+        QCOMPARE(failureOf([&] { json(session).dump(2, ' ', false, json::error_handler_t::strict); }, expected),
+                 QStringLiteral("typeError"));
+        QCOMPARE(failureOf([&] { SessionDocumentWriter::write(session); }, actual), QStringLiteral("typeError"));
+        QCOMPARE(actual, expected);
     }
 
     void roundTrip()
