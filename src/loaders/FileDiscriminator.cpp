@@ -178,10 +178,12 @@ bool FileDiscriminator::isRegularOrMissing(const QString& path)
 
 QMimeType FileDiscriminator::mimeTypeForFile(const QUrl& fileUrl)
 {
-    const QString path = fileUrl.toLocalFile();
-    if (const LookedAhead* ahead = lookedAheadFor(fileUrl)) {
-        return ahead->typeByName ? *ahead->typeByName : m_mimeDatabase.mimeTypeForFile(path);
+    if (const LookedAhead* ahead = lookedAheadFor(fileUrl); ahead != nullptr && ahead->typeByName) {
+        return *ahead->typeByName;
+    } else if (ahead != nullptr) {
+        return m_mimeDatabase.mimeTypeForFile(fileUrl.toLocalFile());
     }
+    const QString path = fileUrl.toLocalFile();
     if (m_globIndex && !path.isEmpty()) {
         // The database tells directories and other special files by their kind, and only regular
         // and missing files by name (and by contents where the name is not decisive).
