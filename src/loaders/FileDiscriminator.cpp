@@ -59,8 +59,9 @@ void FileDiscriminator::openBatch(qsizetype files)
 void FileDiscriminator::closeBatch()
 {
     if (--m_batchDepth == 0) {
-        m_globIndex.reset();
+        // The threads of a look ahead read the index.
         forgetLookAhead();
+        m_globIndex.reset();
     }
 }
 
@@ -103,33 +104,42 @@ void FileDiscriminator::lookAhead(const QList<QUrl>& fileUrls)
     }
     forgetLookAhead();
     m_aheadUrls = fileUrls;
-    m_ahead.resize(static_cast<std::size_t>(fileUrls.size()));
+    const qsizetype files = fileUrls.size();
+    m_ahead.resize(static_cast<std::size_t>(files));
+    const qsizetype parts = (files + AheadPart - 1) / AheadPart;
+    m_aheadReady = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(parts));
     // The looks at the disk are most of a lookup's time, and each waits on the file system. The
-    // index and the URLs are only read here, and each thread writes the answers of its own files.
-    const MimeGlobIndex& index = *m_globIndex;
-    const auto lookAt = [&index, &fileUrls, this](qsizetype first, qsizetype last) {
-        for (qsizetype i = first; i < last; ++i) {
-            const QUrl& url = fileUrls.at(i);
-            LookedAhead& answer = m_ahead[static_cast<std::size_t>(i)];
-            answer.displayName = QFileInfo(url.fileName()).completeBaseName();
-            const QString path = url.toLocalFile();
-            if (!path.isEmpty() && isRegularOrMissing(path)) {
-                answer.typeByName = index.mimeTypeForFileName(path.mid(path.lastIndexOf(u'/') + 1));
+    // threads take the parts in turn and return at once, so that the lookups begin with the first
+    // part while they look at the rest. The index and the URLs are only read while they run, and
+    // each answer is written by one thread before its part is marked ready.
+    const auto lookAt = [this, files, parts](qsizetype first, qsizetype step) {
+        const MimeGlobIndex& index = *m_globIndex;
+        for (qsizetype part = first; part < parts; part += step) {
+            const qsizetype last = std::min(files, (part + 1) * AheadPart);
+            for (qsizetype i = part * AheadPart; i < last; ++i) {
+                const QUrl& url = m_aheadUrls.at(i);
+                LookedAhead& answer = m_ahead[static_cast<std::size_t>(i)];
+                answer.displayName = QFileInfo(url.fileName()).completeBaseName();
+                const QString path = url.toLocalFile();
+                if (!path.isEmpty() && isRegularOrMissing(path)) {
+                    answer.typeByName = index.mimeTypeForFileName(path.mid(path.lastIndexOf(u'/') + 1));
+                }
             }
+            m_aheadReady[static_cast<std::size_t>(part)].store(true, std::memory_order_release);
+            m_aheadReady[static_cast<std::size_t>(part)].notify_all();
         }
     };
     constexpr qsizetype FilesPerThread = 256;
-    const qsizetype files = fileUrls.size();
     const qsizetype threads = std::clamp<qsizetype>(files / FilesPerThread, 1, 8);
-    std::vector<std::jthread> workers;
-    for (qsizetype t = 1; t < threads; ++t) {
-        workers.emplace_back(lookAt, files * t / threads, files * (t + 1) / threads);
+    for (qsizetype t = 0; t < threads; ++t) {
+        m_aheadWorkers.emplace_back(lookAt, t, threads);
     }
-    lookAt(0, files / threads);
 }
 
 void FileDiscriminator::forgetLookAhead()
 {
+    m_aheadWorkers.clear();
+    m_aheadReady.reset();
     m_aheadUrls = QList<QUrl>();
     m_ahead = std::vector<LookedAhead>();
     m_aheadNext = 0;
@@ -142,11 +152,11 @@ const FileDiscriminator::LookedAhead* FileDiscriminator::lookedAheadFor(const QU
         return nullptr;
     }
     if (m_aheadNext < m_aheadUrls.size() && m_aheadUrls.at(m_aheadNext) == fileUrl) {
-        return &m_ahead[static_cast<std::size_t>(m_aheadNext++)];
+        return readyAnswer(m_aheadNext++);
     }
     // A file is looked up more than once in a row (for its type, then its entry or its loader).
     if (m_aheadNext > 0 && m_aheadUrls.at(m_aheadNext - 1) == fileUrl) {
-        return &m_ahead[static_cast<std::size_t>(m_aheadNext - 1)];
+        return readyAnswer(m_aheadNext - 1);
     }
     const QString path = fileUrl.toLocalFile();
     if (path.isEmpty()) {
@@ -166,7 +176,16 @@ const FileDiscriminator::LookedAhead* FileDiscriminator::lookedAheadFor(const QU
         return nullptr;
     }
     m_aheadNext = found.value() + 1;
-    return &m_ahead[static_cast<std::size_t>(found.value())];
+    return readyAnswer(found.value());
+}
+
+const FileDiscriminator::LookedAhead* FileDiscriminator::readyAnswer(qsizetype file)
+{
+    std::atomic<bool>& ready = m_aheadReady[static_cast<std::size_t>(file / AheadPart)];
+    while (!ready.load(std::memory_order_acquire)) {
+        ready.wait(false, std::memory_order_acquire);
+    }
+    return &m_ahead[static_cast<std::size_t>(file)];
 }
 
 bool FileDiscriminator::isRegularOrMissing(const QString& path)

@@ -12,10 +12,12 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orlamo
@@ -67,10 +69,10 @@ public:
 
     void registerLoader(const QString& mimeType, const PlaylistLoader* loader);
 
-    // Inside a batch that uses the name-pattern index: looks at the disk for all these files at
-    // once and matches their names, on several threads, so that the lookups of the batch that
-    // follow find the answers ready; those in the same order find them at once. Replaces the
-    // answers of an earlier look ahead. Outside such a batch it does nothing.
+    // Inside a batch that uses the name-pattern index: has several threads look at the disk for
+    // all these files and match their names, and returns at once; the lookups of the batch that
+    // follow take the answers, waiting for those not ready yet, and those in the same order find
+    // them without a search. Replaces an earlier look ahead. Outside such a batch it does nothing.
     void lookAhead(const QList<QUrl>& fileUrls);
 
     void loadConfig();
@@ -86,6 +88,9 @@ private:
 
     void loadConfigIfAbsent();
     const LookedAhead* lookedAheadFor(const QUrl& fileUrl);
+    // The answer for the file at this place, once its part is ready.
+    const LookedAhead* readyAnswer(qsizetype file);
+    // Waits for the threads of the look ahead and drops its answers.
     void forgetLookAhead();
     QMimeType mimeTypeForFile(const QUrl& fileUrl);
     static bool isRegularOrMissing(const QString& path);
@@ -106,6 +111,11 @@ private:
     qsizetype m_aheadNext = 0;
     // The same answers by local path, for lookups out of that order; made on the first of them.
     QHash<QString, qsizetype> m_aheadByPath;
+    // The answers come in parts of this many files, each marked when ready.
+    static constexpr qsizetype AheadPart = 64;
+    std::unique_ptr<std::atomic<bool>[]> m_aheadReady;
+    // Last, so that they are waited for before the answers and the index go.
+    std::vector<std::jthread> m_aheadWorkers;
 };
 
 } // namespace orlamo
