@@ -4,7 +4,9 @@
 #include "bundle/BundleManager.h"
 #include "core/Build.h"
 #include "core/LogHandler.h"
+#include "data/session/QuickSessionReader.h"
 #include "data/session/Session.h"
+#include "data/session/SessionDocumentWriter.h"
 #include "data/state/OrlamoState.h"
 #include "exception/ConfigurationError.h"
 #include "exception/OrlamoException.h"
@@ -14,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QIcon>
@@ -24,6 +27,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -437,7 +442,18 @@ void Orlamo::setSessionFileWithoutClearingBundle(const std::optional<QUrl>& file
 
 session::Session Orlamo::readSessionFile(const QUrl& file)
 {
-    const TextFileContents contents = m_fileLoaders.getTextLoader().loadFile(util::QUrlUtils::toString(file));
+    const QString path = util::QUrlUtils::toString(file);
+    // Most documents are read straight from their bytes. Whatever that reading does not take as it
+    // stands (text that is not plain UTF-8, a value out of its limits) goes the whole way below,
+    // which gives the same record or reports the error.
+    if (QFile direct(path); direct.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = direct.readAll();
+        if (std::optional<session::Session> read = session::QuickSessionReader::read(
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+            return std::move(*read);
+        }
+    }
+    const TextFileContents contents = m_fileLoaders.getTextLoader().loadFile(path);
     const QByteArray utf8 = contents.getContents().toUtf8();
     const nlohmann::json json =
         util::JsonUtils::parseStrict(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
@@ -457,9 +473,7 @@ void Orlamo::writeSavedSession()
     const QString path = m_sessionFile->toLocalFile();
     std::string text;
     try {
-        nlohmann::json json;
-        session::to_json(json, m_session);
-        text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::strict);
+        text = session::SessionDocumentWriter::write(m_session);
     } catch (const std::exception& e) {
         qCWarning(_logger_orlamo_core_Orlamo) << "Unable to write to" << path << "-" << e.what();
         return;

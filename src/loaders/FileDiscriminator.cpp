@@ -59,8 +59,9 @@ void FileDiscriminator::openBatch(qsizetype files)
 void FileDiscriminator::closeBatch()
 {
     if (--m_batchDepth == 0) {
+        // The threads of a look ahead read the index.
+        forgetLookAhead();
         m_globIndex.reset();
-        m_lookedAhead = QHash<QString, bool>();
     }
 }
 
@@ -101,34 +102,90 @@ void FileDiscriminator::lookAhead(const QList<QUrl>& fileUrls)
     if (!m_globIndex) {
         return;
     }
-    QStringList paths;
-    paths.reserve(fileUrls.size());
-    for (const QUrl& url : fileUrls) {
-        if (url.isLocalFile()) {
-            paths << url.toLocalFile();
-        }
-    }
-    // The looks at the disk are most of a lookup's time, and each waits on the file system.
-    constexpr qsizetype FilesPerThread = 256;
-    const qsizetype threads = std::clamp<qsizetype>(paths.size() / FilesPerThread, 1, 8);
-    std::vector<char> answers(static_cast<std::size_t>(paths.size()));
-    {
-        std::vector<std::jthread> workers;
-        for (qsizetype t = 1; t < threads; ++t) {
-            workers.emplace_back([&paths, &answers, t, threads] {
-                for (qsizetype i = t; i < paths.size(); i += threads) {
-                    answers[static_cast<std::size_t>(i)] = isRegularOrMissing(paths.at(i));
+    forgetLookAhead();
+    m_aheadUrls = fileUrls;
+    const qsizetype files = fileUrls.size();
+    m_ahead.resize(static_cast<std::size_t>(files));
+    const qsizetype parts = (files + AheadPart - 1) / AheadPart;
+    m_aheadReady = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(parts));
+    // The looks at the disk are most of a lookup's time, and each waits on the file system. The
+    // threads take the parts in turn and return at once, so that the lookups begin with the first
+    // part while they look at the rest. The index and the URLs are only read while they run, and
+    // each answer is written by one thread before its part is marked ready.
+    const auto lookAt = [this, files, parts](qsizetype first, qsizetype step) {
+        const MimeGlobIndex& index = *m_globIndex;
+        for (qsizetype part = first; part < parts; part += step) {
+            const qsizetype last = std::min(files, (part + 1) * AheadPart);
+            for (qsizetype i = part * AheadPart; i < last; ++i) {
+                const QUrl& url = m_aheadUrls.at(i);
+                LookedAhead& answer = m_ahead[static_cast<std::size_t>(i)];
+                answer.displayName = QFileInfo(url.fileName()).completeBaseName();
+                const QString path = url.toLocalFile();
+                if (!path.isEmpty() && isRegularOrMissing(path)) {
+                    answer.typeByName = index.mimeTypeForFileName(path.mid(path.lastIndexOf(u'/') + 1));
                 }
-            });
+            }
+            m_aheadReady[static_cast<std::size_t>(part)].store(true, std::memory_order_release);
+            m_aheadReady[static_cast<std::size_t>(part)].notify_all();
         }
-        for (qsizetype i = 0; i < paths.size(); i += threads) {
-            answers[static_cast<std::size_t>(i)] = isRegularOrMissing(paths.at(i));
+    };
+    constexpr qsizetype FilesPerThread = 256;
+    const qsizetype threads = std::clamp<qsizetype>(files / FilesPerThread, 1, 8);
+    for (qsizetype t = 0; t < threads; ++t) {
+        m_aheadWorkers.emplace_back(lookAt, t, threads);
+    }
+}
+
+void FileDiscriminator::forgetLookAhead()
+{
+    m_aheadWorkers.clear();
+    m_aheadReady.reset();
+    m_aheadUrls = QList<QUrl>();
+    m_ahead = std::vector<LookedAhead>();
+    m_aheadNext = 0;
+    m_aheadByPath = QHash<QString, qsizetype>();
+}
+
+const FileDiscriminator::LookedAhead* FileDiscriminator::lookedAheadFor(const QUrl& fileUrl)
+{
+    if (m_ahead.empty()) {
+        return nullptr;
+    }
+    if (m_aheadNext < m_aheadUrls.size() && m_aheadUrls.at(m_aheadNext) == fileUrl) {
+        return readyAnswer(m_aheadNext++);
+    }
+    // A file is looked up more than once in a row (for its type, then its entry or its loader).
+    if (m_aheadNext > 0 && m_aheadUrls.at(m_aheadNext - 1) == fileUrl) {
+        return readyAnswer(m_aheadNext - 1);
+    }
+    const QString path = fileUrl.toLocalFile();
+    if (path.isEmpty()) {
+        return nullptr;
+    }
+    if (m_aheadByPath.isEmpty()) {
+        m_aheadByPath.reserve(m_aheadUrls.size());
+        // From the back, so that of two equal paths the first wins, as the lookups in order meet them.
+        for (qsizetype i = m_aheadUrls.size() - 1; i >= 0; --i) {
+            if (QString local = m_aheadUrls.at(i).toLocalFile(); !local.isEmpty()) {
+                m_aheadByPath.insert(std::move(local), i);
+            }
         }
     }
-    m_lookedAhead.reserve(m_lookedAhead.size() + paths.size());
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        m_lookedAhead.insert(paths.at(i), answers[static_cast<std::size_t>(i)] != 0);
+    const auto found = m_aheadByPath.constFind(path);
+    if (found == m_aheadByPath.cend()) {
+        return nullptr;
     }
+    m_aheadNext = found.value() + 1;
+    return readyAnswer(found.value());
+}
+
+const FileDiscriminator::LookedAhead* FileDiscriminator::readyAnswer(qsizetype file)
+{
+    std::atomic<bool>& ready = m_aheadReady[static_cast<std::size_t>(file / AheadPart)];
+    while (!ready.load(std::memory_order_acquire)) {
+        ready.wait(false, std::memory_order_acquire);
+    }
+    return &m_ahead[static_cast<std::size_t>(file)];
 }
 
 bool FileDiscriminator::isRegularOrMissing(const QString& path)
@@ -138,14 +195,18 @@ bool FileDiscriminator::isRegularOrMissing(const QString& path)
     return info.isFile() || !info.exists();
 }
 
-QMimeType FileDiscriminator::mimeTypeForFile(const QUrl& fileUrl) const
+QMimeType FileDiscriminator::mimeTypeForFile(const QUrl& fileUrl)
 {
+    if (const LookedAhead* ahead = lookedAheadFor(fileUrl); ahead != nullptr && ahead->typeByName) {
+        return *ahead->typeByName;
+    } else if (ahead != nullptr) {
+        return m_mimeDatabase.mimeTypeForFile(fileUrl.toLocalFile());
+    }
     const QString path = fileUrl.toLocalFile();
     if (m_globIndex && !path.isEmpty()) {
         // The database tells directories and other special files by their kind, and only regular
         // and missing files by name (and by contents where the name is not decisive).
-        const auto ahead = m_lookedAhead.constFind(path);
-        if (ahead != m_lookedAhead.cend() ? ahead.value() : isRegularOrMissing(path)) {
+        if (isRegularOrMissing(path)) {
             const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
             if (std::optional<QMimeType> byName = m_globIndex->mimeTypeForFileName(fileName)) {
                 return *byName;
@@ -188,9 +249,12 @@ const PlaylistLoader* FileDiscriminator::getPlaylistLoaderForFile(const QUrl& fi
 state::PlaylistEntryList FileDiscriminator::getPlaylistEntriesForFile(const QUrl& fileUrl)
 {
     switch (getLoadTypeForFile(fileUrl)) {
-    case EntryLoadType::Direct:
+    case EntryLoadType::Direct: {
+        const LookedAhead* ahead = lookedAheadFor(fileUrl);
+        QString displayName = ahead != nullptr ? ahead->displayName : QFileInfo(fileUrl.fileName()).completeBaseName();
         return state::PlaylistEntryList(QPointer<state::PlaylistEntry>(
-            new state::PlaylistEntry(nullptr, fileUrl, QFileInfo(fileUrl.fileName()).completeBaseName(), QVariantMap())));
+            new state::PlaylistEntry(nullptr, fileUrl, std::move(displayName), QVariantMap())));
+    }
     case EntryLoadType::Playlist: {
         const PlaylistLoader* loader = getPlaylistLoaderForFile(fileUrl);
         if (loader == nullptr) {

@@ -12,10 +12,13 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace orlamo
 {
@@ -66,16 +69,30 @@ public:
 
     void registerLoader(const QString& mimeType, const PlaylistLoader* loader);
 
-    // Inside a batch that uses the name-pattern index: looks at the disk for all these local
-    // files at once, on several threads, so that the lookups of the batch that follow find the
-    // answers ready. Outside such a batch it does nothing.
+    // Inside a batch that uses the name-pattern index: has several threads look at the disk for
+    // all these files and match their names, and returns at once; the lookups of the batch that
+    // follow take the answers, waiting for those not ready yet, and those in the same order find
+    // them without a search. Replaces an earlier look ahead. Outside such a batch it does nothing.
     void lookAhead(const QList<QUrl>& fileUrls);
 
     void loadConfig();
 
 private:
+    // What a look ahead found for one file: the type the name-pattern index gives a regular or
+    // missing file of its name, where that is certain, and the display name of a direct entry.
+    struct LookedAhead
+    {
+        std::optional<QMimeType> typeByName;
+        QString displayName;
+    };
+
     void loadConfigIfAbsent();
-    QMimeType mimeTypeForFile(const QUrl& fileUrl) const;
+    const LookedAhead* lookedAheadFor(const QUrl& fileUrl);
+    // The answer for the file at this place, once its part is ready.
+    const LookedAhead* readyAnswer(qsizetype file);
+    // Waits for the threads of the look ahead and drops its answers.
+    void forgetLookAhead();
+    QMimeType mimeTypeForFile(const QUrl& fileUrl);
     static bool isRegularOrMissing(const QString& path);
     void openBatch(qsizetype files);
     void closeBatch();
@@ -87,8 +104,18 @@ private:
     QString m_mappingPath;
     int m_batchDepth = 0;
     std::unique_ptr<MimeGlobIndex> m_globIndex;
-    // For the files looked at ahead in this batch: whether each is a regular or a missing file.
-    QHash<QString, bool> m_lookedAhead;
+    // The answers of the latest look ahead in this batch, in the order of its files, and the
+    // place of the next one expected.
+    QList<QUrl> m_aheadUrls;
+    std::vector<LookedAhead> m_ahead;
+    qsizetype m_aheadNext = 0;
+    // The same answers by local path, for lookups out of that order; made on the first of them.
+    QHash<QString, qsizetype> m_aheadByPath;
+    // The answers come in parts of this many files, each marked when ready.
+    static constexpr qsizetype AheadPart = 64;
+    std::unique_ptr<std::atomic<bool>[]> m_aheadReady;
+    // Last, so that they are waited for before the answers and the index go.
+    std::vector<std::jthread> m_aheadWorkers;
 };
 
 } // namespace orlamo

@@ -21,6 +21,10 @@ public:
     static QUrl safeStaticFromString(const char* text) noexcept;
     static QUrl safeStaticFromString(const std::string_view& text) noexcept;
 
+    // The folder that the conversions on this thread resolve against; the copy that work handed
+    // to another thread takes along.
+    static QString workingDirectory();
+
     // While one lives, the conversions on its thread resolve against the given folder instead of
     // the application's. Work handed to another thread takes a copy of the working directory
     // along, so that it never reads the application object's while the GUI may change it.
@@ -35,9 +39,6 @@ public:
     private:
         std::optional<QString> m_previous;
     };
-
-private:
-    static QString workingDirectory();
 };
 
 } // namespace orlamo::util

@@ -132,10 +132,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<EntryLoadType>("loadType");
         QTest::addColumn<QString>("mimeType");
-        QTest::addColumn<int>("road"); // 0 alone, 1 in a batch, 2 in a batch, looked at ahead
-        for (const int road : {0, 1, 2}) {
+        // 0 alone, 1 in a batch, 2 in a batch, looked at ahead and asked for alone, 3 the same but
+        // asked for after the files before it, as a playlist asks
+        QTest::addColumn<int>("road");
+        for (const int road : {0, 1, 2, 3}) {
             const auto row = [road](const char* tag, const char* name, EntryLoadType loadType, const char* mimeType) {
-                QTest::addRow("%s%s", tag, road == 0 ? "" : road == 1 ? ", in a batch" : ", looked at ahead")
+                static const char* const roads[] = {"", ", in a batch", ", looked at ahead", ", looked at ahead, in order"};
+                QTest::addRow("%s%s", tag, roads[road])
                     << QString::fromUtf8(name) << loadType << QString::fromUtf8(mimeType) << road;
             };
             row("mp4", "holiday.final.mp4", EntryLoadType::Direct, "video/mp4");
@@ -175,7 +178,7 @@ private Q_SLOTS:
             open.emplace(discriminator, FileDiscriminator::IndexedBatchMinimum);
         }
         const QUrl fileUrl = QUrl::fromLocalFile(QFileInfo(QDir(m_dir.path()), name).filePath());
-        if (road == 2) {
+        if (road >= 2) {
             // Among many others, as a session's playlist would ask.
             QList<QUrl> many;
             for (int i = 0; i < 3000; ++i) {
@@ -183,6 +186,9 @@ private Q_SLOTS:
             }
             many.insert(1234, fileUrl);
             discriminator.lookAhead(many);
+            for (qsizetype i = 0; road == 3 && i < 1234; ++i) {
+                QCOMPARE(discriminator.getLoadTypeForFile(many.at(i)), EntryLoadType::Direct);
+            }
         }
         LogCapture log;
         QCOMPARE(discriminator.getLoadTypeForFile(fileUrl), loadType);
@@ -213,6 +219,44 @@ private Q_SLOTS:
         // A direct file that does not exist is classified by its name and still becomes an entry.
         QCOMPARE(orlamo::test::describeAndAdopt(discriminator.getPlaylistEntriesForFile(url(QStringLiteral("gone.webm"))), owner),
                  QStringList{url(QStringLiteral("gone.webm")).toString() + "|gone|-|-"});
+    }
+
+    // A playlist's files looked at ahead and asked for in order, with repeats and files the look
+    // ahead cannot answer, give the same entries and messages as each file asked for alone.
+    void lookAheadGivesTheSameEntries()
+    {
+        QList<QUrl> files;
+        for (const char* name : {"holiday.final.mp4", "holiday.final.mp4", "a.webm", "folder.mp4", "picture",
+                                 "gone.webm", "list.m3u8", "notes.txt", "a.webm"}) {
+            files << url(QString::fromLatin1(name));
+        }
+        files << QUrl(QStringLiteral("https://example.com/clip.mp4"));
+        for (int i = 0; i < 600; ++i) {
+            files << url(QStringLiteral("many %1.final.mkv").arg(i));
+        }
+        const auto entriesOf = [&files](FileDiscriminator& discriminator, QStringList& messages) {
+            const M3ULoader loader(discriminator);
+            QObject owner;
+            QStringList described;
+            LogCapture log;
+            for (const QUrl& file : files) {
+                described << orlamo::test::describeAndAdopt(discriminator.getPlaylistEntriesForFile(file), owner).join(';');
+            }
+            messages = messagesOf(log);
+            return described;
+        };
+        FileDiscriminator alone;
+        QStringList aloneMessages;
+        const QStringList expected = entriesOf(alone, aloneMessages);
+        QCOMPARE(expected.at(1), url(QStringLiteral("holiday.final.mp4")).toString() + "|holiday.final|-|-");
+        QCOMPARE(expected.last(), url(QStringLiteral("many 599.final.mkv")).toString() + "|many 599.final|-|-");
+
+        FileDiscriminator ahead;
+        const FileDiscriminator::Batch batch(ahead, FileDiscriminator::IndexedBatchMinimum);
+        ahead.lookAhead(files);
+        QStringList aheadMessages;
+        QCOMPARE(entriesOf(ahead, aheadMessages), expected);
+        QCOMPARE(aheadMessages, aloneMessages);
     }
 
     void textPathAgainstWorkingDirectory()

@@ -3,6 +3,8 @@
 #include "data/session/CheckConstraint.h"
 #include "data/session/GetStackOptional.h"
 
+#include <utility>
+
 namespace orlamo::session
 {
 
@@ -61,6 +63,11 @@ const std::vector<PlaylistEntry>& Player::playlist() const
 void Player::playlist(const std::vector<PlaylistEntry>& value)
 {
     m_playlist = value;
+}
+
+void Player::playlist(std::vector<PlaylistEntry>&& value)
+{
+    m_playlist = std::move(value);
 }
 
 const std::optional<bool>& Player::shuffle() const

@@ -22,6 +22,8 @@ public:
     Player();
     Player(const Player&) = default;
     Player& operator=(const Player&) = default;
+    Player(Player&&) noexcept = default;
+    Player& operator=(Player&&) noexcept = default;
     virtual ~Player();
 
     bool operator==(const Player&) const = default;
@@ -40,6 +42,7 @@ public:
 
     const std::vector<PlaylistEntry>& playlist() const;
     void playlist(const std::vector<PlaylistEntry>& value);
+    void playlist(std::vector<PlaylistEntry>&& value);
 
     const std::optional<bool>& shuffle() const;
     void shuffle(const std::optional<bool>& value);

@@ -21,6 +21,8 @@ public:
     PlayerWindow();
     PlayerWindow(const PlayerWindow&) = default;
     PlayerWindow& operator=(const PlayerWindow&) = default;
+    PlayerWindow(PlayerWindow&&) noexcept = default;
+    PlayerWindow& operator=(PlayerWindow&&) noexcept = default;
     virtual ~PlayerWindow();
 
     bool operator==(const PlayerWindow&) const = default;

@@ -3,6 +3,8 @@
 #include "data/session/CheckConstraint.h"
 #include "data/session/GetStackOptional.h"
 
+#include <utility>
+
 namespace orlamo::session
 {
 
@@ -39,6 +41,11 @@ const std::string& PlaylistEntry::url() const
 void PlaylistEntry::url(const std::string& value)
 {
     m_url = value;
+}
+
+void PlaylistEntry::url(std::string&& value)
+{
+    m_url = std::move(value);
 }
 
 void to_json(nlohmann::json& json, const PlaylistEntry& entry)

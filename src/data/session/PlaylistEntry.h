@@ -18,6 +18,8 @@ public:
     PlaylistEntry();
     PlaylistEntry(const PlaylistEntry&) = default;
     PlaylistEntry& operator=(const PlaylistEntry&) = default;
+    PlaylistEntry(PlaylistEntry&&) noexcept = default;
+    PlaylistEntry& operator=(PlaylistEntry&&) noexcept = default;
     virtual ~PlaylistEntry();
 
     bool operator==(const PlaylistEntry&) const = default;
@@ -28,6 +30,7 @@ public:
 
     const std::string& url() const;
     void url(const std::string& value);
+    void url(std::string&& value);
 
 private:
     std::optional<std::int64_t> m_loops;

@@ -3,6 +3,8 @@
 #include "data/session/CheckConstraint.h"
 #include "data/session/GetStackOptional.h"
 
+#include <utility>
+
 namespace orlamo::session
 {
 
@@ -68,6 +70,11 @@ const std::vector<Player>& Session::players() const
 void Session::players(const std::vector<Player>& value)
 {
     m_players = value;
+}
+
+void Session::players(std::vector<Player>&& value)
+{
+    m_players = std::move(value);
 }
 
 const std::optional<std::string>& Session::seed() const

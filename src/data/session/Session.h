@@ -21,6 +21,8 @@ public:
     Session();
     Session(const Session&) = default;
     Session& operator=(const Session&) = default;
+    Session(Session&&) noexcept = default;
+    Session& operator=(Session&&) noexcept = default;
     virtual ~Session();
 
     bool operator==(const Session&) const = default;
@@ -38,6 +40,7 @@ public:
 
     const std::vector<Player>& players() const;
     void players(const std::vector<Player>& value);
+    void players(std::vector<Player>&& value);
 
     const std::optional<std::string>& seed() const;
     void seed(const std::optional<std::string>& value);

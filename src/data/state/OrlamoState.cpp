@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace orlamo
@@ -196,7 +197,7 @@ void OrlamoState::syncStateToSession(session::Session* session) const
         player->saveSession(&record);
         players.push_back(std::move(record));
     }
-    session->players(players);
+    session->players(std::move(players));
     qCDebug(_logger_orlamo_data_state_OrlamoState) << "Done syncing OrlamoState to session";
 }
 

@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,44 @@ PlaylistEntryList entriesForSessionEntry(const std::string& url, const QUrl& res
             << "because loading it failed:" << describeCurrentException();
     }
     return {};
+}
+
+// Runs work(first, last) over the items 0..count in consecutive parts, on up to eight threads
+// for long lists (this one included), each converting against a copy of this thread's working
+// directory. The converted values are only read and written per item.
+template <typename Work>
+void convertInParts(qsizetype count, const Work& work)
+{
+    constexpr qsizetype ItemsPerThread = 512;
+    const qsizetype threads = std::clamp<qsizetype>(count / ItemsPerThread, 1, 8);
+    if (threads == 1) {
+        work(0, count);
+        return;
+    }
+    const QString directory = util::QUrlUtils::workingDirectory();
+    const auto part = [&work, &directory](qsizetype first, qsizetype last) {
+        const util::QUrlUtils::ThreadWorkingDirectory against(directory);
+        work(first, last);
+    };
+    std::vector<std::jthread> workers;
+    for (qsizetype t = 1; t < threads; ++t) {
+        workers.emplace_back(part, count * t / threads, count * (t + 1) / threads);
+    }
+    part(0, count / threads);
+}
+
+// The record's URL texts as the discrimination reads them (QUrlUtils::fromString). Most need no
+// look at the disk, but the conversion is still a good part of loading an entry.
+QList<QUrl> resolveRecordUrls(const std::vector<session::PlaylistEntry>& items)
+{
+    QList<QUrl> urls(static_cast<qsizetype>(items.size()));
+    QUrl* const resolved = urls.data();
+    convertInParts(urls.size(), [&items, resolved](qsizetype first, qsizetype last) {
+        for (qsizetype i = first; i < last; ++i) {
+            resolved[i] = util::QUrlUtils::fromString(items[static_cast<std::size_t>(i)].url());
+        }
+    });
+    return urls;
 }
 
 // Fewer pending entries than this are left to die one by one.
@@ -729,11 +768,7 @@ void PlaylistState::loadSession(const session::Player& record)
     Q_EMIT optionsChanged(m_options.data());
     clearAll();
     const std::optional<FileDiscriminator::Batch> batch = openBatch(record.playlist().size());
-    QList<QUrl> urls;
-    urls.reserve(static_cast<qsizetype>(record.playlist().size()));
-    for (const session::PlaylistEntry& item : record.playlist()) {
-        urls << util::QUrlUtils::fromString(item.url());
-    }
+    const QList<QUrl> urls = resolveRecordUrls(record.playlist());
     if (batch) {
         fileDiscriminator().lookAhead(urls);
     }
@@ -757,19 +792,26 @@ void PlaylistState::saveSession(session::Player* record)
     if (m_options) {
         m_options->saveSession(record);
     }
+    // Read here, converted into the record's texts (a good part of saving an entry) in parts.
+    QList<QUrl> urls;
     std::vector<session::PlaylistEntry> items;
+    urls.reserve(m_entries.size());
     items.reserve(static_cast<std::size_t>(m_entries.size()));
     for (const QPointer<PlaylistEntry>& entry : std::as_const(m_entries)) {
         if (entry.isNull()) {
             continue;
         }
-        session::PlaylistEntry item;
-        item.url(util::QUrlUtils::toFriendlyString(entry->url()).toStdString());
+        urls.append(entry->url());
+        session::PlaylistEntry& item = items.emplace_back();
         // The record's setter checks the count against its limits under the name "loops".
         item.loops(std::int64_t{entry->loops()});
-        items.push_back(std::move(item));
     }
-    record->playlist(items);
+    convertInParts(urls.size(), [&urls, &items](qsizetype first, qsizetype last) {
+        for (qsizetype i = first; i < last; ++i) {
+            items[static_cast<std::size_t>(i)].url(util::QUrlUtils::toFriendlyString(urls.at(i)).toStdString());
+        }
+    });
+    record->playlist(std::move(items));
 }
 
 void PlaylistState::copyToClone(PlaylistState* target) const

@@ -1,5 +1,7 @@
 #include "data/session/ClassMemberConstraintException.h"
+#include "data/session/QuickSessionReader.h"
 #include "data/session/Session.h"
+#include "data/session/SessionDocumentWriter.h"
 #include "data/session/ValueTooHighException.h"
 #include "data/session/ValueTooLowException.h"
 #include "support/FailureOf.h"
@@ -11,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <set>
 #include <string>
 
 using orlamo::test::failureOf;
@@ -104,6 +107,34 @@ Session fullSession()
     session.players({left, right});
     session.seed("seed text");
     return session;
+}
+
+// Rows of read_data that the quick reader leaves to the whole reading although that accepts them:
+// conversions of its own (fractions truncated, a window that is no object read as all unset).
+const std::set<std::string> quickReaderDeclines = {
+    "displayIndex fraction truncated toward zero",
+    "loops fraction truncated",
+    "window null reads as all unset",
+    "window number reads as all unset",
+    "deep nesting as a window",
+};
+
+std::string generatedDocument(int players, int entries)
+{
+    json document = {{"globalOpacity", 0.5}, {"globalVolume", 1}, {"globallyMuted", true}, {"seed", "s"}};
+    json list = json::array();
+    for (int p = 0; p < players; ++p) {
+        json playlist = json::array();
+        for (int e = 0; e < entries; ++e) {
+            playlist.push_back({{"loops", e % 3 == 0 ? json(nullptr) : json(e % 3)},
+                                {"url", "media/clip " + std::to_string(p) + "-" + std::to_string(e) + ".mp4"}});
+        }
+        list.push_back({{"autoPlay", p % 2 == 0}, {"name", "Player " + std::to_string(p)}, {"playlist", playlist},
+                        {"volume", 0.25}, {"extra", {{"nested", {1, 2, {{"x", nullptr}}}}}},
+                        {"window", {{"aspectRatioMode", "Crop"}, {"displayIndex", p}, {"x", 0}, {"y", 1.0}}}});
+    }
+    document["players"] = list;
+    return document.dump(2);
 }
 
 } // namespace
@@ -252,6 +283,60 @@ private Q_SLOTS:
             QCOMPARE(QString::fromStdString(written.at(json::json_pointer(pointer)).dump(2)),
                      QString::fromStdString(json::parse(expected).dump(2)));
         }
+
+        // The quick reader gives the same record or nothing, and nothing for a refused document.
+        const std::optional<Session> quick = QuickSessionReader::read(document);
+        if (failure != QStringLiteral("none")) {
+            QVERIFY(!quick);
+        } else {
+            QCOMPARE(quick.has_value(), !quickReaderDeclines.contains(QTest::currentDataTag()));
+            QVERIFY(!quick || *quick == session);
+        }
+    }
+
+    // Documents that only the quick reader's own choices concern: it takes them and reads what
+    // the whole reading reads, or declines them.
+    void quickReader_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<bool>("taken");
+
+        const QByteArray plain = R"({"players": [{"playlist": [{"loops": 1, "url": "a.mp4"}], "window": {}}]})";
+        QTest::newRow("plain") << plain << true;
+        QTest::newRow("golden file") << fixture("full.orlamo") << true;
+        QTest::newRow("many players and entries, unknown members nested")
+            << QByteArray::fromStdString(generatedDocument(3, 200)) << true;
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + plain << true;
+        QTest::newRow("non-ASCII text") << QByteArray("{\"players\": [], \"seed\": \"\\u00fc \xC3\xA9 \xF0\x9F\x8E\xAC\"}")
+                                        << true;
+        QTest::newRow("key of a record under an unknown key")
+            << QByteArray(R"({"players": [], "other": {"players": 5, "url": [1]}})") << true;
+
+        // A repeated member: the parsed value keeps the last one.
+        QTest::newRow("repeated players")
+            << QByteArray(R"({"players": [{"playlist": [], "window": {}}], "players": []})") << false;
+        QTest::newRow("repeated url") << QByteArray(R"({"players": [{"playlist": [{"url": "a", "url": "b"}], "window": {}}]})")
+                                      << false;
+        QTest::newRow("repeated window member")
+            << QByteArray(R"({"players": [{"playlist": [], "window": {"x": 0.5, "x": 0.25}}]})") << false;
+        // Text the whole reading decodes with replacement characters or refuses.
+        QTest::newRow("invalid UTF-8 in a string") << QByteArray("{\"players\": [], \"seed\": \"\xC3(\"}") << false;
+        QTest::newRow("NUL byte") << QByteArray("{\"players\": []}\0", 16) << false;
+        QTest::newRow("text after the document") << QByteArray(R"({"players": []} x)") << false;
+        QTest::newRow("comment") << QByteArray("{\"players\": [] /* c */}") << false;
+        QTest::newRow("truncated") << plain.left(plain.size() - 3) << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+
+    void quickReader()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(bool, taken);
+        const std::optional<Session> quick = QuickSessionReader::read(document.toStdString());
+        QCOMPARE(quick.has_value(), taken);
+        if (taken) {
+            QVERIFY(*quick == json::parse(document.toStdString()).get<Session>());
+        }
     }
 
     void readFailureKeepsMembersAlreadyRead()
@@ -271,6 +356,56 @@ private Q_SLOTS:
     void writeGolden()
     {
         QCOMPARE(QString::fromStdString(writeDocument(fullSession())), QString::fromUtf8(fixture("full.orlamo")));
+    }
+
+    // The document writer gives the library's own text, also where it writes a session of many
+    // entries player by player on several threads.
+    void documentWriter_data()
+    {
+        QTest::addColumn<Session>("session");
+        QTest::newRow("default") << Session();
+        QTest::newRow("golden") << fullSession();
+        const auto generated = [](int players, int entries) {
+            return json::parse(generatedDocument(players, entries)).get<Session>();
+        };
+        QTest::newRow("one long player") << generated(1, 9000);
+        QTest::newRow("many players, each written alone") << generated(12, 4000);
+        Session mixed = generated(3, 5000);
+        std::vector<Player> players = mixed.players();
+        players.insert(players.begin() + 1, Player()); // empty playlist, unset members
+        PlaylistEntry odd;
+        odd.url("line\nbreak \"quoted\" tab\t \xC3\xBC \\ back");
+        std::vector<PlaylistEntry> playlist = players.back().playlist();
+        playlist.push_back(odd);
+        players.back().playlist(std::move(playlist));
+        players.back().name("with \n\"  \"players\": [] inside");
+        mixed.players(std::move(players));
+        mixed.seed("\n  \"players\": []");
+        mixed.globalOpacity(std::nullopt);
+        QTest::newRow("escapes and empty members") << mixed;
+    }
+
+    void documentWriter()
+    {
+        QFETCH(Session, session);
+        const std::string expected = json(session).dump(2, ' ', false, json::error_handler_t::strict);
+        QCOMPARE(QByteArray::fromStdString(SessionDocumentWriter::write(session)), QByteArray::fromStdString(expected));
+    }
+
+    // Text that is not UTF-8 is refused as a dump of the whole refuses it, the first in document order.
+    void documentWriterRefusesInvalidText()
+    {
+        Session session = json::parse(generatedDocument(10, 1000)).get<Session>();
+        std::vector<Player> players = session.players();
+        players.at(3).name("bad \xC3(");
+        players.at(7).name("worse \xFF");
+        session.players(std::move(players));
+        QString expected;
+        QString actual;
+        QCOMPARE(failureOf([&] { json(session).dump(2, ' ', false, json::error_handler_t::strict); }, expected),
+                 QStringLiteral("typeError"));
+        QCOMPARE(failureOf([&] { SessionDocumentWriter::write(session); }, actual), QStringLiteral("typeError"));
+        QCOMPARE(actual, expected);
     }
 
     void roundTrip()

@@ -4,6 +4,7 @@
 #include "data/state/PlaylistState.h"
 #include "support/LogCapture.h"
 #include "support/TestHarness.h"
+#include "util/QUrlUtils.h"
 #include "PlaylistFixture.h"
 #include "SignalRecorder.h"
 
@@ -899,6 +900,66 @@ private Q_SLOTS:
         recorder.clear();
         playlist.loadSession(record);
         QCOMPARE(describe(recorder).first(), QStringLiteral("optionsChanged(object)"));
+    }
+
+    // A record long enough for the lookups as one batch, with its texts resolved on several
+    // threads and its files looked at ahead: every text resolves against the working directory
+    // as alone, and the entries come in record order.
+    void loadLongSession()
+    {
+        // No model tester here: it looks at every row after each of the many inserts.
+        PlaylistState playlist;
+        orlamo::session::Player record;
+        std::vector<orlamo::session::PlaylistEntry> items;
+        QStringList expected;
+        for (int i = 0; i < 21000; ++i) {
+            const QString name = QStringLiteral("clip %1.final.mp4").arg(i);
+            QString text;
+            switch (i % 7) {
+            case 0:
+                text = path(name);
+                break;
+            case 1:
+                text = QStringLiteral("sub/../") + name;
+                break;
+            default:
+                text = name;
+            }
+            if (i % 5000 == 4) {
+                text = QStringLiteral("p2.m3u8");
+            } else if (i % 5000 == 5) {
+                text = QStringLiteral("https://example.com/") + name; // gives nothing
+            }
+            items.push_back(recordEntry(text, i % 3));
+            if (text.startsWith(QStringLiteral("https:"))) {
+                continue;
+            }
+            if (text == QStringLiteral("p2.m3u8")) {
+                for (const char* track : {"u1", "u2"}) {
+                    expected << QStringLiteral("%1|%2|%3").arg(fileUrl(QStringLiteral("%1.mp4").arg(track)).toString(),
+                                                            QString::fromLatin1(track), QString::number(i % 3));
+                }
+            } else {
+                expected << QStringLiteral("%1|clip %2.final|%3")
+                                .arg(orlamo::util::QUrlUtils::fromString(text).toString(), QString::number(i),
+                                     QString::number(i % 3));
+            }
+        }
+        record.playlist(std::move(items));
+
+        LogCapture log;
+        playlist.loadSession(record);
+
+        QCOMPARE(log.count(QStringLiteral("Skipping unsupported file QUrl(\"https://example.com/clip 5.final.mp4\")")), 1);
+        QStringList loaded;
+        for (const QPointer<PlaylistEntry>& entry : playlist.entries()) {
+            loaded << QStringLiteral("%1|%2|%3").arg(entry->url().toString(), entry->displayName(),
+                                                     QString::number(entry->loops()));
+        }
+        QCOMPARE(loaded.size(), expected.size());
+        for (qsizetype i = 0; i < loaded.size(); ++i) {
+            QCOMPARE(loaded.at(i), expected.at(i));
+        }
     }
 
     void saveSession()
