@@ -15,6 +15,7 @@
 
 #include "core/Orlamo.h"
 #include "core/OrlamoBooter.h"
+#include "core/PlaybackTuning.h"
 #include "data/state/PlayerState.h"
 #include "data/state/PlaylistEntry.h"
 #include "data/state/PlaylistState.h"
@@ -191,6 +192,8 @@ int main(int argc, char** argv)
         args << QString::fromLocal8Bit(argv[i]);
     }
     const Options options = parse(args);
+    // As the program's main does: the scan's decoders get the program's thread cap.
+    orlamo::PlaybackTuning::apply();
     orlamo::Orlamo* app = orlamo::OrlamoBooter::createApp(appArgc, appArgv);
 
     fmt::print("Preparing {} clips in {}\n", options.count, options.clips.toStdString());

@@ -9,6 +9,7 @@
 
 #include "core/Orlamo.h"
 #include "core/OrlamoBooter.h"
+#include "core/PlaybackTuning.h"
 #include "media/MediaMetaScanner.h"
 
 #include <QDir>
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QString first = QString::fromLocal8Bit(argv[2]);
     const QString second = QString::fromLocal8Bit(argv[3]);
+    // As the program's main does: the scanner's decoders get the program's thread cap.
+    orlamo::PlaybackTuning::apply();
     std::unique_ptr<orlamo::Orlamo> app(orlamo::OrlamoBooter::createApp(argc, argv));
     int result = 0;
     {
