@@ -295,12 +295,19 @@ private Q_SLOTS:
         asked << m_scanner->loadFileMetadata(mediaUrl("plain.webm")).id();
         QTRY_COMPARE_WITH_TIMEOUT(m_silentRequests.size(), pool, ReplyTimeout);
         QTest::qWait(500);
-        QCOMPARE(m_silentRequests, QStringList({"/pool-a.mp4", "/pool-b.mp4"}));
+        // The two running jobs ask the server at the same time, in either order.
+        const auto sorted = [](QStringList list) {
+            list.sort();
+            return list;
+        };
+        QCOMPARE(sorted(m_silentRequests), QStringList({"/pool-a.mp4", "/pool-b.mp4"}));
         QCOMPARE(loaded.count() + failed.count(), 0);
 
         // As the first two fail at their time limit, the waiting ones start in request order.
         QTRY_COMPARE_WITH_TIMEOUT(loaded.count() + failed.count(), 4, ReplyTimeout);
-        QCOMPARE(m_silentRequests, QStringList({"/pool-a.mp4", "/pool-b.mp4", "/pool-c.mp4"}));
+        QCOMPARE(m_silentRequests.size(), 3);
+        QCOMPARE(sorted(m_silentRequests.first(2)), QStringList({"/pool-a.mp4", "/pool-b.mp4"}));
+        QCOMPARE(m_silentRequests.at(2), "/pool-c.mp4");
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(queryAt(loaded, 0).id(), asked.last());
         QSet<qlonglong> answered;
