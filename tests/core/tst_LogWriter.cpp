@@ -210,17 +210,19 @@ private Q_SLOTS:
     void stuckThreadIsLeftBehind()
     {
         auto writer = std::make_unique<LogWriter>();
-        QSemaphore stuck;
-        QSemaphore holding;
-        QVERIFY(QMetaObject::invokeMethod(workerOf(*writer), [&] {
-            holding.release();
-            stuck.acquire();
+        // Owned by the left-behind thread too: it may still be inside acquire() after this test
+        // returns, and a semaphore on this stack frame would then be changed under a later test.
+        auto stuck = std::make_shared<QSemaphore>();
+        auto holding = std::make_shared<QSemaphore>();
+        QVERIFY(QMetaObject::invokeMethod(workerOf(*writer), [stuck, holding] {
+            holding->release();
+            stuck->acquire();
         }, Qt::QueuedConnection));
-        QVERIFY(holding.tryAcquire(1, 60000));
+        QVERIFY(holding->tryAcquire(1, 60000));
         QVERIFY(!writer->shutdown(std::chrono::milliseconds(50)));
         writer->logLine(QStringLiteral("after the end")); // goes nowhere, and does not pile up
         writer.reset(); // must return although the thread still runs
-        stuck.release();
+        stuck->release();
     }
 
     void directorySignalsAndCreation()
