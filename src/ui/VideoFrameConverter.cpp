@@ -1,0 +1,253 @@
+#include "ui/VideoFrameConverter.h"
+
+#include <QTransform>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <QtMath>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <array>
+
+namespace orlamo::ui
+{
+
+namespace
+{
+
+// How a frame's planes read as one of the scaler's layouts.
+struct Layout
+{
+    AVPixelFormat format = AV_PIX_FMT_NONE;
+    // YV12 is I420 with its chroma planes the other way round.
+    bool swapChroma = false;
+};
+
+Layout layoutOf(QVideoFrameFormat::PixelFormat format)
+{
+    // The toolkit names packed RGB layouts by their byte order, as the scaler does. Alpha is
+    // ignored: the picture is drawn opaque.
+    switch (format) {
+    case QVideoFrameFormat::Format_YUV420P:
+        return Layout{AV_PIX_FMT_YUV420P};
+    case QVideoFrameFormat::Format_YV12:
+        return Layout{AV_PIX_FMT_YUV420P, true};
+    case QVideoFrameFormat::Format_YUV422P:
+        return Layout{AV_PIX_FMT_YUV422P};
+    case QVideoFrameFormat::Format_YUV420P10:
+        return Layout{AV_PIX_FMT_YUV420P10LE};
+    case QVideoFrameFormat::Format_NV12:
+        return Layout{AV_PIX_FMT_NV12};
+    case QVideoFrameFormat::Format_NV21:
+        return Layout{AV_PIX_FMT_NV21};
+    case QVideoFrameFormat::Format_P010:
+        return Layout{AV_PIX_FMT_P010LE};
+    case QVideoFrameFormat::Format_P016:
+        return Layout{AV_PIX_FMT_P016LE};
+    case QVideoFrameFormat::Format_UYVY:
+        return Layout{AV_PIX_FMT_UYVY422};
+    case QVideoFrameFormat::Format_YUYV:
+        return Layout{AV_PIX_FMT_YUYV422};
+    case QVideoFrameFormat::Format_Y8:
+        return Layout{AV_PIX_FMT_GRAY8};
+    case QVideoFrameFormat::Format_Y16:
+        return Layout{AV_PIX_FMT_GRAY16LE};
+    case QVideoFrameFormat::Format_ARGB8888:
+    case QVideoFrameFormat::Format_ARGB8888_Premultiplied:
+    case QVideoFrameFormat::Format_XRGB8888:
+        return Layout{AV_PIX_FMT_0RGB};
+    case QVideoFrameFormat::Format_BGRA8888:
+    case QVideoFrameFormat::Format_BGRA8888_Premultiplied:
+    case QVideoFrameFormat::Format_BGRX8888:
+        return Layout{AV_PIX_FMT_BGR0};
+    case QVideoFrameFormat::Format_ABGR8888:
+    case QVideoFrameFormat::Format_XBGR8888:
+        return Layout{AV_PIX_FMT_0BGR};
+    case QVideoFrameFormat::Format_RGBA8888:
+    case QVideoFrameFormat::Format_RGBX8888:
+        return Layout{AV_PIX_FMT_RGB0};
+    default:
+        return {};
+    }
+}
+
+int matrixOf(const QVideoFrameFormat& format)
+{
+    switch (format.colorSpace()) {
+    case QVideoFrameFormat::ColorSpace_BT601:
+        return SWS_CS_ITU601;
+    case QVideoFrameFormat::ColorSpace_BT2020:
+        return SWS_CS_BT2020;
+    default:
+        // What the toolkit's own video shader assumes when the stream does not say.
+        return SWS_CS_ITU709;
+    }
+}
+
+// Maps frame pixels to shown pixels: the frame's rotation (clockwise), then its mirroring.
+QTransform shownTransform(const QVideoFrame& frame)
+{
+    QTransform turn;
+    turn.rotate(int(frame.rotationAngle()));
+    const QRectF turned = turn.mapRect(QRectF(QPointF(0, 0), frame.size()));
+    QTransform shown = turn * QTransform::fromTranslate(-turned.x(), -turned.y());
+    if (frame.mirrored()) {
+        shown *= QTransform(-1, 0, 0, 1, turned.width(), 0);
+    }
+    return shown;
+}
+
+// Rows of 64-byte multiples from a 64-byte aligned start, so the scaler writes with its wide stores.
+QImage alignedPicture(const QSize& size)
+{
+    const qsizetype stride = (qsizetype(size.width()) * 4 + 63) & ~qsizetype(63);
+    void* buffer = av_malloc(std::size_t(stride) * std::size_t(size.height()));
+    if (!buffer) {
+        return {};
+    }
+    return QImage(static_cast<uchar*>(buffer), size.width(), size.height(), stride, QImage::Format_RGB32, av_free,
+                  buffer);
+}
+
+struct Planes
+{
+    std::array<const uint8_t*, 4> data{};
+    std::array<int, 4> strides{};
+};
+
+// The planes of the part of a picture starting at `corner` (aligned to the chroma subsampling).
+Planes planesFrom(const QVideoFrame& mapped, AVPixelFormat format, const QPoint& corner)
+{
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    const bool rgb = descriptor->flags & AV_PIX_FMT_FLAG_RGB;
+    Planes planes;
+    for (int plane = 0; plane < mapped.planeCount() && plane < 4; ++plane) {
+        const bool chroma = !rgb && (plane == 1 || plane == 2);
+        const int row = chroma ? corner.y() >> descriptor->log2_chroma_h : corner.y();
+        const int skipped = corner.x() > 0 ? av_image_get_linesize(format, corner.x(), plane) : 0;
+        planes.data[plane] = mapped.bits(plane) + qsizetype(row) * mapped.bytesPerLine(plane) + std::max(skipped, 0);
+        planes.strides[plane] = mapped.bytesPerLine(plane);
+    }
+    return planes;
+}
+
+// The whole-pixel part of a picture of `bounds` nearest to `source`, its corner moved back onto
+// the chroma grid of the layout.
+QRect pixelPart(const QRectF& source, const QSize& bounds, AVPixelFormat format)
+{
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    const int alignX = 1 << descriptor->log2_chroma_w;
+    const int alignY = 1 << descriptor->log2_chroma_h;
+    const int left = std::clamp(qRound(source.left()), 0, bounds.width()) / alignX * alignX;
+    const int top = std::clamp(qRound(source.top()), 0, bounds.height()) / alignY * alignY;
+    const int right = std::clamp(qRound(source.right()), 0, bounds.width());
+    const int bottom = std::clamp(qRound(source.bottom()), 0, bounds.height());
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+} // namespace
+
+VideoFrameConverter::VideoFrameConverter() = default;
+
+VideoFrameConverter::~VideoFrameConverter()
+{
+    sws_freeContext(m_scaler);
+}
+
+QSize VideoFrameConverter::shownSize(const QVideoFrame& frame)
+{
+    const int angle = int(frame.rotationAngle());
+    return angle == 90 || angle == 270 ? frame.size().transposed() : frame.size();
+}
+
+QImage VideoFrameConverter::convert(const QVideoFrame& frame, const QRectF& source, const QSize& size)
+{
+    if (!frame.isValid() || source.isEmpty() || size.isEmpty()) {
+        return {};
+    }
+    if (frame.rotationAngle() == QVideoFrame::Rotation0 && !frame.mirrored()) {
+        return convertUnturned(frame, source, size);
+    }
+    // Turned frames are rare: convert the part as stored, then turn the small result.
+    const QTransform shown = shownTransform(frame);
+    const QRectF stored = shown.inverted().mapRect(source);
+    const int angle = int(frame.rotationAngle());
+    const QImage picture = convertUnturned(frame, stored, angle == 90 || angle == 270 ? size.transposed() : size);
+    if (picture.isNull()) {
+        return {};
+    }
+    QImage turned = angle != 0 ? picture.transformed(QTransform().rotate(angle)) : picture;
+    return frame.mirrored() ? turned.mirrored(true, false) : turned;
+}
+
+QImage VideoFrameConverter::convertUnturned(const QVideoFrame& frame, const QRectF& source, const QSize& size)
+{
+    const QVideoFrameFormat format = frame.surfaceFormat();
+    Layout layout = format.scanLineDirection() == QVideoFrameFormat::TopToBottom ? layoutOf(format.pixelFormat())
+                                                                                 : Layout{};
+    QVideoFrame mapped = frame;
+    QImage fallback;
+    if (layout.format != AV_PIX_FMT_NONE && mapped.map(QVideoFrame::ReadOnly)) {
+        if (mapped.planeCount() != av_pix_fmt_count_planes(layout.format)) {
+            mapped.unmap();
+            layout = {};
+        }
+    } else {
+        layout = {};
+    }
+    Planes planes;
+    QRect part;
+    if (layout.format != AV_PIX_FMT_NONE) {
+        part = pixelPart(source, frame.size(), layout.format);
+        planes = planesFrom(mapped, layout.format, part.topLeft());
+        if (layout.swapChroma) {
+            std::swap(planes.data[1], planes.data[2]);
+            std::swap(planes.strides[1], planes.strides[2]);
+        }
+    } else {
+        // Whatever the toolkit can draw, it can also hand over as a picture.
+        fallback = frame.toImage().convertToFormat(QImage::Format_RGB32);
+        if (fallback.isNull()) {
+            return {};
+        }
+        layout = Layout{AV_PIX_FMT_BGR0};
+        part = pixelPart(QTransform::fromScale(qreal(fallback.width()) / frame.width(),
+                                               qreal(fallback.height()) / frame.height())
+                             .mapRect(source),
+                         fallback.size(), layout.format);
+        planes.data[0] = fallback.constBits() + qsizetype(part.top()) * fallback.bytesPerLine() + part.left() * 4;
+        planes.strides[0] = int(fallback.bytesPerLine());
+    }
+
+    QImage picture;
+    if (!part.isEmpty()) {
+        m_scaler = sws_getCachedContext(m_scaler, part.width(), part.height(), layout.format, size.width(),
+                                        size.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        picture = m_scaler ? alignedPicture(size) : QImage();
+    }
+    if (!picture.isNull()) {
+        const bool yuv = !(av_pix_fmt_desc_get(layout.format)->flags & AV_PIX_FMT_FLAG_RGB)
+            && layout.format != AV_PIX_FMT_GRAY8 && layout.format != AV_PIX_FMT_GRAY16LE;
+        if (yuv) {
+            // Cheap when nothing changed; a new scaler starts from its own defaults.
+            sws_setColorspaceDetails(m_scaler, sws_getCoefficients(matrixOf(format)),
+                                     format.colorRange() == QVideoFrameFormat::ColorRange_Full ? 1 : 0,
+                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+        }
+        uint8_t* const target[4] = {picture.bits(), nullptr, nullptr, nullptr};
+        const int targetStrides[4] = {int(picture.bytesPerLine()), 0, 0, 0};
+        sws_scale(m_scaler, planes.data.data(), planes.strides.data(), 0, part.height(), target, targetStrides);
+    }
+    if (mapped.isMapped()) {
+        mapped.unmap();
+    }
+    return picture;
+}
+
+} // namespace orlamo::ui
