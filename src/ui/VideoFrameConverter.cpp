@@ -14,6 +14,7 @@ extern "C" {
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace orlamo::ui
 {
@@ -121,18 +122,27 @@ struct Planes
     std::array<int, 4> strides{};
 };
 
-// The planes of the part of a picture starting at `corner` (aligned to the chroma subsampling).
-Planes planesFrom(const QVideoFrame& mapped, AVPixelFormat format, const QPoint& corner)
+// The planes of the part of a mapped frame; none when the part does not lie inside the planes as
+// mapped (the toolkit's own frames of odd height have a chroma row too few).
+std::optional<Planes> planesOf(const QVideoFrame& mapped, AVPixelFormat format, const QRect& part)
 {
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
     const bool rgb = descriptor->flags & AV_PIX_FMT_FLAG_RGB;
     Planes planes;
     for (int plane = 0; plane < mapped.planeCount() && plane < 4; ++plane) {
         const bool chroma = !rgb && (plane == 1 || plane == 2);
-        const int row = chroma ? corner.y() >> descriptor->log2_chroma_h : corner.y();
-        const int skipped = corner.x() > 0 ? av_image_get_linesize(format, corner.x(), plane) : 0;
-        planes.data[plane] = mapped.bits(plane) + qsizetype(row) * mapped.bytesPerLine(plane) + std::max(skipped, 0);
-        planes.strides[plane] = mapped.bytesPerLine(plane);
+        const int shift = chroma ? descriptor->log2_chroma_h : 0;
+        const int top = part.top() >> shift;
+        const int bottom = -((-(part.bottom() + 1)) >> shift);
+        const int skipped = part.left() > 0 ? av_image_get_linesize(format, part.left(), plane) : 0;
+        const int width = av_image_get_linesize(format, part.right() + 1, plane) - skipped;
+        const qsizetype stride = mapped.bytesPerLine(plane);
+        const qsizetype start = top * stride + skipped;
+        if (skipped < 0 || width <= 0 || stride < width || start + (bottom - top - 1) * stride + width > mapped.mappedBytes(plane)) {
+            return std::nullopt;
+        }
+        planes.data[plane] = mapped.bits(plane) + start;
+        planes.strides[plane] = int(stride);
     }
     return planes;
 }
@@ -149,6 +159,30 @@ QRect pixelPart(const QRectF& source, const QSize& bounds, AVPixelFormat format)
     const int right = std::clamp(qRound(source.right()), 0, bounds.width());
     const int bottom = std::clamp(qRound(source.bottom()), 0, bounds.height());
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// Scales and converts the planes into a new picture, with the colour matrix and range of the format.
+QImage scale(SwsContext*& scaler, const Planes& planes, AVPixelFormat layout, const QSize& part,
+             const QVideoFrameFormat& format, const QSize& size)
+{
+    scaler = sws_getCachedContext(scaler, part.width(), part.height(), layout, size.width(), size.height(),
+                                  AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    QImage picture = scaler ? alignedPicture(size) : QImage();
+    if (picture.isNull()) {
+        return {};
+    }
+    const bool yuv = !(av_pix_fmt_desc_get(layout)->flags & AV_PIX_FMT_FLAG_RGB) && layout != AV_PIX_FMT_GRAY8
+        && layout != AV_PIX_FMT_GRAY16LE;
+    if (yuv) {
+        // Cheap when nothing changed; a new scaler starts from its own defaults.
+        sws_setColorspaceDetails(scaler, sws_getCoefficients(matrixOf(format)),
+                                 format.colorRange() == QVideoFrameFormat::ColorRange_Full ? 1 : 0,
+                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+    }
+    uint8_t* const target[4] = {picture.bits(), nullptr, nullptr, nullptr};
+    const int targetStrides[4] = {int(picture.bytesPerLine()), 0, 0, 0};
+    sws_scale(scaler, planes.data.data(), planes.strides.data(), 0, part.height(), target, targetStrides);
+    return picture;
 }
 
 } // namespace
@@ -189,65 +223,48 @@ QImage VideoFrameConverter::convert(const QVideoFrame& frame, const QRectF& sour
 QImage VideoFrameConverter::convertUnturned(const QVideoFrame& frame, const QRectF& source, const QSize& size)
 {
     const QVideoFrameFormat format = frame.surfaceFormat();
-    Layout layout = format.scanLineDirection() == QVideoFrameFormat::TopToBottom ? layoutOf(format.pixelFormat())
-                                                                                 : Layout{};
-    QVideoFrame mapped = frame;
-    QImage fallback;
-    if (layout.format != AV_PIX_FMT_NONE && mapped.map(QVideoFrame::ReadOnly)) {
-        if (mapped.planeCount() != av_pix_fmt_count_planes(layout.format)) {
-            mapped.unmap();
-            layout = {};
-        }
-    } else {
-        layout = {};
-    }
-    Planes planes;
-    QRect part;
+    const Layout layout = format.scanLineDirection() == QVideoFrameFormat::TopToBottom ? layoutOf(format.pixelFormat())
+                                                                                       : Layout{};
     if (layout.format != AV_PIX_FMT_NONE) {
-        part = pixelPart(source, frame.size(), layout.format);
-        planes = planesFrom(mapped, layout.format, part.topLeft());
-        if (layout.swapChroma) {
-            std::swap(planes.data[1], planes.data[2]);
-            std::swap(planes.strides[1], planes.strides[2]);
-        }
-    } else {
-        // Whatever the toolkit can draw, it can also hand over as a picture.
-        fallback = frame.toImage().convertToFormat(QImage::Format_RGB32);
-        if (fallback.isNull()) {
+        const QRect part = pixelPart(source, frame.size(), layout.format);
+        if (part.isEmpty()) {
             return {};
         }
-        layout = Layout{AV_PIX_FMT_BGR0};
-        part = pixelPart(QTransform::fromScale(qreal(fallback.width()) / frame.width(),
-                                               qreal(fallback.height()) / frame.height())
-                             .mapRect(source),
-                         fallback.size(), layout.format);
-        planes.data[0] = fallback.constBits() + qsizetype(part.top()) * fallback.bytesPerLine() + part.left() * 4;
-        planes.strides[0] = int(fallback.bytesPerLine());
-    }
-
-    QImage picture;
-    if (!part.isEmpty()) {
-        m_scaler = sws_getCachedContext(m_scaler, part.width(), part.height(), layout.format, size.width(),
-                                        size.height(), AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        picture = m_scaler ? alignedPicture(size) : QImage();
-    }
-    if (!picture.isNull()) {
-        const bool yuv = !(av_pix_fmt_desc_get(layout.format)->flags & AV_PIX_FMT_FLAG_RGB)
-            && layout.format != AV_PIX_FMT_GRAY8 && layout.format != AV_PIX_FMT_GRAY16LE;
-        if (yuv) {
-            // Cheap when nothing changed; a new scaler starts from its own defaults.
-            sws_setColorspaceDetails(m_scaler, sws_getCoefficients(matrixOf(format)),
-                                     format.colorRange() == QVideoFrameFormat::ColorRange_Full ? 1 : 0,
-                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+        QVideoFrame mapped = frame;
+        if (mapped.map(QVideoFrame::ReadOnly)) {
+            std::optional<Planes> planes;
+            if (mapped.planeCount() == av_pix_fmt_count_planes(layout.format)) {
+                planes = planesOf(mapped, layout.format, part);
+            }
+            QImage picture;
+            if (planes) {
+                if (layout.swapChroma) {
+                    std::swap(planes->data[1], planes->data[2]);
+                    std::swap(planes->strides[1], planes->strides[2]);
+                }
+                picture = scale(m_scaler, *planes, layout.format, part.size(), format, size);
+            }
+            mapped.unmap();
+            if (planes) {
+                return picture;
+            }
         }
-        uint8_t* const target[4] = {picture.bits(), nullptr, nullptr, nullptr};
-        const int targetStrides[4] = {int(picture.bytesPerLine()), 0, 0, 0};
-        sws_scale(m_scaler, planes.data.data(), planes.strides.data(), 0, part.height(), target, targetStrides);
     }
-    if (mapped.isMapped()) {
-        mapped.unmap();
+    // Whatever the toolkit can draw, it can also hand over as a picture.
+    const QImage image = frame.toImage().convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) {
+        return {};
     }
-    return picture;
+    const QTransform toImage = QTransform::fromScale(qreal(image.width()) / frame.width(),
+                                                     qreal(image.height()) / frame.height());
+    const QRect part = pixelPart(toImage.mapRect(source), image.size(), AV_PIX_FMT_BGR0);
+    if (part.isEmpty()) {
+        return {};
+    }
+    Planes planes;
+    planes.data[0] = image.constBits() + qsizetype(part.top()) * image.bytesPerLine() + part.left() * 4;
+    planes.strides[0] = int(image.bytesPerLine());
+    return scale(m_scaler, planes, AV_PIX_FMT_BGR0, part.size(), format, size);
 }
 
 } // namespace orlamo::ui

@@ -6,11 +6,13 @@
 #include <QImage>
 #include <QMutex>
 #include <QQuickWindow>
-#include <QSGSimpleTextureNode>
+#include <QSGImageNode>
 #include <QSGTexture>
 #include <QThreadPool>
 #include <QVideoFrame>
 #include <QVideoSink>
+
+#include <memory>
 
 namespace orlamo::ui
 {
@@ -21,17 +23,41 @@ namespace
 // Converting runs apart from the toolkit's shared pool, so that no unrelated long task delays a frame.
 Q_GLOBAL_STATIC(QThreadPool, conversionThreads)
 
-// A texture node that owns its texture and lets go of the previous one when given the next.
-class PictureNode : public QSGSimpleTextureNode
+// The picture's node with the texture it draws. The texture lives as long as the node and is let
+// go when the next one comes. An image node of the window's own kind draws it, so that every scene
+// graph backend can.
+class PictureNode : public QSGNode
 {
 public:
+    explicit PictureNode(QSGImageNode* image)
+        : m_image(image)
+    {
+        appendChildNode(m_image);
+    }
+    ~PictureNode() override
+    {
+        removeChildNode(m_image);
+        delete m_image;
+    }
+    PictureNode(const PictureNode&) = delete;
+    PictureNode& operator=(const PictureNode&) = delete;
+
+    QSGImageNode* image() const
+    {
+        return m_image;
+    }
+    bool hasPicture() const
+    {
+        return m_texture != nullptr;
+    }
     void setPicture(QSGTexture* texture)
     {
-        setTexture(texture);
+        m_image->setTexture(texture);
         m_texture.reset(texture);
     }
 
 private:
+    QSGImageNode* m_image;
     std::unique_ptr<QSGTexture> m_texture;
 };
 
@@ -200,17 +226,18 @@ QSGNode* VideoFrameItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* 
     }
     auto* node = static_cast<PictureNode*>(oldNode);
     if (!node) {
-        node = new PictureNode;
-        node->setOwnsTexture(false);
+        node = new PictureNode(window()->createImageNode());
     }
-    if (!node->texture() || number != m_shownPicture) {
+    if (!node->hasPicture() || number != m_shownPicture) {
         node->setPicture(window()->createTextureFromImage(picture));
         m_shownPicture = number;
     }
-    node->setRect(placement.target);
+    QSGImageNode* image = node->image();
+    image->setRect(placement.target);
+    image->setSourceRect(QRectF(QPointF(0, 0), image->texture()->textureSize()));
     // A picture made for its place is copied pixel for pixel; one made for an older size is scaled.
     const bool exact = (placement.target.size() * window()->effectiveDevicePixelRatio()).toSize() == picture.size();
-    node->setFiltering(exact ? QSGTexture::Nearest : QSGTexture::Linear);
+    image->setFiltering(exact ? QSGTexture::Nearest : QSGTexture::Linear);
     return node;
 }
 
