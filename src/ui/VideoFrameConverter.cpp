@@ -138,7 +138,8 @@ std::optional<Planes> planesOf(const QVideoFrame& mapped, AVPixelFormat format, 
         const int width = av_image_get_linesize(format, part.right() + 1, plane) - skipped;
         const qsizetype stride = mapped.bytesPerLine(plane);
         const qsizetype start = top * stride + skipped;
-        if (skipped < 0 || width <= 0 || stride < width || start + (bottom - top - 1) * stride + width > mapped.mappedBytes(plane)) {
+        const qsizetype end = start + (bottom - top - 1) * stride + width;
+        if (skipped < 0 || width <= 0 || stride < width || end > mapped.mappedBytes(plane)) {
             return std::nullopt;
         }
         planes.data[plane] = mapped.bits(plane) + start;
@@ -165,8 +166,10 @@ QRect pixelPart(const QRectF& source, const QSize& bounds, AVPixelFormat format)
 QImage scale(SwsContext*& scaler, const Planes& planes, AVPixelFormat layout, const QSize& part,
              const QVideoFrameFormat& format, const QSize& size)
 {
+    // Area averaging: no aliasing when shrinking, bilinear when enlarging, and the cheapest of the
+    // scaler's filters that does both well (about 0.55 ms for 720p to 480 x 270 here, bilinear 0.67).
     scaler = sws_getCachedContext(scaler, part.width(), part.height(), layout, size.width(), size.height(),
-                                  AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                  AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr, nullptr);
     QImage picture = scaler ? alignedPicture(size) : QImage();
     if (picture.isNull()) {
         return {};

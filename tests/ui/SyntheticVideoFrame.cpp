@@ -53,7 +53,9 @@ QVideoFrame syntheticVideoFrame(const QVideoFrameFormat& format, const std::func
     }
     const int width = format.frameWidth();
     const int height = format.frameHeight();
-    const auto row = [&frame](int plane, int y) { return frame.bits(plane) + qsizetype(y) * frame.bytesPerLine(plane); };
+    const auto row = [&frame](int plane, int y) {
+        return frame.bits(plane) + qsizetype(y) * frame.bytesPerLine(plane);
+    };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const QColor colour = colourAt(x, y);

@@ -71,7 +71,8 @@ private Q_SLOTS:
         // (The toolkit's own frames of YUV422P have chroma rows too short to hold a picture.)
         // Read by the toolkit, which converts on the CPU with BT.601 whatever the frame says.
         QTest::newRow("AYUV, through the toolkit's conversion")
-            << formatOf(QVideoFrameFormat::Format_AYUV, frame, QVideoFrameFormat::ColorSpace_BT601) << Orange << smaller;
+            << formatOf(QVideoFrameFormat::Format_AYUV, frame, QVideoFrameFormat::ColorSpace_BT601) << Orange
+            << smaller;
         QTest::newRow("I420, BT.601 full range")
             << formatOf(QVideoFrameFormat::Format_YUV420P, frame, QVideoFrameFormat::ColorSpace_BT601,
                         QVideoFrameFormat::ColorRange_Full)
@@ -120,8 +121,9 @@ private Q_SLOTS:
         QFETCH(QRectF, part);
         QFETCH(QColor, colour);
 
-        const QVideoFrame frame = syntheticVideoFrame(formatOf(pixelFormat, QSize(64, 36), QVideoFrameFormat::ColorSpace_BT601),
-                                                      [](int x, int) { return x < 32 ? Red : Blue; });
+        // BT.601: what the toolkit's own conversion assumes for the layouts it reads.
+        const QVideoFrameFormat format = formatOf(pixelFormat, QSize(64, 36), QVideoFrameFormat::ColorSpace_BT601);
+        const QVideoFrame frame = syntheticVideoFrame(format, [](int x, int) { return x < 32 ? Red : Blue; });
         VideoFrameConverter converter;
         const QImage picture = converter.convert(frame, part, QSize(16, 16));
         QCOMPARE(firstStrayPixel(picture, colour), QString());
