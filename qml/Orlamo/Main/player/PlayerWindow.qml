@@ -47,7 +47,8 @@ Window {
         playerState: root.playerState
     }
 
-    VideoOutput {
+    // Draws converted RGB pictures: far less drawing work than the toolkit's video item.
+    VideoFrameItem {
         id: videoOutput
         anchors.fill: parent
         z: 1
@@ -82,7 +83,7 @@ Window {
 
     MediaPlayer {
         id: mediaPlayer
-        videoOutput: videoOutput
+        videoOutput: videoOutput.videoSink
         audioOutput: AudioOutput {
             id: audio
             muted: root.playerState.muted || OrlamoState.globallyMuted
