@@ -47,8 +47,7 @@ Window {
         playerState: root.playerState
     }
 
-    // Draws converted RGB pictures: far less drawing work than the toolkit's video item.
-    VideoFrameItem {
+    PlayerVideoSurface {
         id: videoOutput
         anchors.fill: parent
         z: 1
