@@ -1,6 +1,7 @@
 #include "ZipFixture.h"
 
 #include "bundle/ArchiveUnpacker.h"
+#include "bundle/CheckedFileCopy.h"
 #include "exception/ExtractionError.h"
 #include "exception/FileOpenError.h"
 #include "support/TestHarness.h"
@@ -13,13 +14,16 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <sys/stat.h>
 
 #include <functional>
+#include <limits>
 #include <utility>
 
 using orlamo::bundle::ArchiveUnpacker;
+using orlamo::bundle::CheckedFileCopy;
 using orlamo::exception::ExtractionError;
 using orlamo::exception::FileOpenError;
 using orlamo::test::ZipFixture;
@@ -103,11 +107,13 @@ private:
     }
 
     static Progress unpackRecordingProgress(const QString& bundle, const QString& target,
-                                            const std::function<void(qint64, std::stop_source&)>& onReport = {})
+                                            const std::function<void(qint64, std::stop_source&)>& onReport = {},
+                                            qint64 directCopyMinimum = ArchiveUnpacker::DirectCopyMinimum)
     {
         Progress reports;
         std::stop_source stopSource;
         ArchiveUnpacker unpacker(QUrl::fromLocalFile(bundle));
+        unpacker.setDirectCopyMinimum(directCopyMinimum);
         unpacker.setProgressCallback([&](qint64 done, qint64 total) {
             reports.append({done, total});
             if (onReport) {
@@ -227,8 +233,53 @@ private Q_SLOTS:
         for (const qint64 step : expectedSteps) {
             expected.append({step < 0 ? total : step, total});
         }
+        // Everything through the ZIP reader and its buffers.
+        QCOMPARE(unpackRecordingProgress(bundle, workDir(), {}, std::numeric_limits<qint64>::max()), expected);
+        QVERIFY(readAll(workDir() + "/big.mp4") == media);
+    }
+
+    void directCopyCountsItsStepsAndKeepsTheEntry()
+    {
+        // Written as the bundle writer writes: sizes and CRC-32 after the data, in a descriptor.
+        const QByteArray media = ZipFixture::randomBytes(2 * CheckedFileCopy::StepSize + 12345, 3);
+        const QDateTime modified = QDateTime::fromString("2011-12-13T14:15:16Z", Qt::ISODate);
+        const QString bundle = writeBundle("direct.orbundle", {{"Session.orlamo", "{}"},
+                                                               {"big.mp4", media, ZipFixture::Kind::File, modified},
+                                                               {"after.mp4", "small"}});
+        const qint64 total = QFileInfo(bundle).size();
+        const qint64 dataOffset = ZipFixture::readFile(bundle).indexOf(media.left(64));
+        QVERIFY(dataOffset > 0);
+
+        constexpr qint64 descriptorSize = 16;
+        const Progress expected{{0, total},
+                                {ArchiveUnpacker::ReadBufferSize, total},
+                                {dataOffset + CheckedFileCopy::StepSize, total},
+                                {dataOffset + 2 * CheckedFileCopy::StepSize, total},
+                                {dataOffset + media.size(), total},
+                                // The reader skips the descriptor on its way to the next header.
+                                {dataOffset + media.size() + descriptorSize, total},
+                                {total, total}};
         QCOMPARE(unpackRecordingProgress(bundle, workDir()), expected);
         QVERIFY(readAll(workDir() + "/big.mp4") == media);
+        QCOMPARE(QFileInfo(workDir() + "/big.mp4").lastModified().toUTC(), modified);
+        QCOMPARE(readAll(workDir() + "/after.mp4"), QByteArray("small"));
+    }
+
+    void bundleShrinkingDuringDirectCopyFailsAsTruncated()
+    {
+        const QByteArray media = ZipFixture::randomBytes(3 * CheckedFileCopy::StepSize, 4);
+        const QString bundle = writeBundle("shrinking.orbundle", {{"big.mp4", media}});
+        const qint64 dataOffset = ZipFixture::readFile(bundle).indexOf(media.left(64));
+        try {
+            unpackRecordingProgress(bundle, workDir(), [&](qint64 done, std::stop_source&) {
+                if (done > dataOffset) {
+                    QFile(bundle).resize(dataOffset + CheckedFileCopy::StepSize + 1000);
+                }
+            });
+            QFAIL("no exception");
+        } catch (const ExtractionError& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).endsWith(" - Truncated ZIP file data"), error.what());
+        }
     }
 
     void stopBeforeUnpackExtractsNothing()
@@ -366,6 +417,44 @@ private Q_SLOTS:
         QTest::newRow("declared size beyond the free space") << BundleMaker([](const QString&) {
             return ZipFixture::raw({{"huge.mp4", QByteArray(100, 'x'), 0100644, qint64(1) << 60}});
         }) << "Not enough disk space to extract entry \"huge.mp4\"";
+
+        // What a direct copy of stored data relies on: where the data lies, how long it is, its CRC-32.
+        const QByteArray clip = ZipFixture::randomBytes(900, 5);
+        const auto stored = [clip](const std::function<void(QByteArray&)>& spoil) {
+            return BundleMaker([clip, spoil](const QString&) {
+                QByteArray zip = ZipFixture::raw({{"first.mp4", "ok"}, {"clip.mp4", clip}});
+                spoil(zip);
+                return zip;
+            });
+        };
+        const auto at = [](const QByteArray& zip, const char* signature, int nth) {
+            qsizetype found = -1;
+            for (int i = 0; i <= nth; ++i) {
+                found = zip.indexOf(signature, found + 1);
+            }
+            return found;
+        };
+        QTest::newRow("stored data with a wrong CRC-32") << stored([clip](QByteArray& zip) {
+            zip[zip.indexOf(clip) + 800] = char(zip[zip.indexOf(clip) + 800] ^ 0x10);
+        }) << "ZIP bad CRC";
+        QTest::newRow("sizes that take in the central directory") << stored([at](QByteArray& zip) {
+            const qsizetype local = at(zip, "PK\x03\x04", 1);
+            const qsizetype central = at(zip, "PK\x01\x02", 1);
+            const quint32 size = qFromLittleEndian<quint32>(zip.constData() + local + 18) + 40;
+            for (const qsizetype field : {local + 18, local + 22, central + 20, central + 24}) {
+                qToLittleEndian(size, zip.data() + field);
+            }
+        }) << "ZIP bad CRC";
+        QTest::newRow("local header offset one byte late") << stored([at](QByteArray& zip) {
+            const qsizetype central = at(zip, "PK\x01\x02", 1);
+            qToLittleEndian(qFromLittleEndian<quint32>(zip.constData() + central + 42) + 1, zip.data() + central + 42);
+        }) << "Damaged Zip archive";
+        QTest::newRow("local header offset past the end") << stored([at](QByteArray& zip) {
+            qToLittleEndian(quint32(zip.size() + 1000), zip.data() + at(zip, "PK\x01\x02", 1) + 42);
+        }) << "Truncated ZIP file header";
+        QTest::newRow("cut short in the data") << stored([clip](QByteArray& zip) {
+            zip.truncate(zip.indexOf(clip) + 600);
+        }) << "Truncated ZIP file data";
     }
 
     void refusesHostileEntries()
@@ -377,28 +466,34 @@ private Q_SLOTS:
         const QString bundle = writeBundle("hostile.orbundle", contents);
         const QStringList before = tree(m_sandbox.path());
 
-        try {
-            ArchiveUnpacker unpacker(QUrl::fromLocalFile(bundle));
-            unpacker.unpack(QDir(workDir()), std::stop_source().get_token());
-            QFAIL("no exception");
-        } catch (const ExtractionError& error) {
-            const QString message = QString::fromUtf8(error.what());
-            QVERIFY2(message.startsWith("Error while extracting from " + bundle + " - "), error.what());
-            QVERIFY2(message.contains(reason), error.what());
-        }
+        // Through the ZIP reader, and with every stored entry that may be copied directly so copied.
+        for (const qint64 directCopyMinimum : {std::numeric_limits<qint64>::max(), qint64(1)}) {
+            const QByteArray way = directCopyMinimum == 1 ? "copied directly" : "through the reader";
+            QVERIFY(QDir(outDir()).removeRecursively() && QDir().mkpath(workDir()));
+            try {
+                ArchiveUnpacker unpacker(QUrl::fromLocalFile(bundle));
+                unpacker.setDirectCopyMinimum(directCopyMinimum);
+                unpacker.unpack(QDir(workDir()), std::stop_source().get_token());
+                QFAIL("no exception " + way);
+            } catch (const ExtractionError& error) {
+                const QString message = QString::fromUtf8(error.what());
+                QVERIFY2(message.startsWith("Error while extracting from " + bundle + " - "), error.what());
+                QVERIFY2(message.contains(reason), way + ": " + error.what());
+            }
 
-        // Only what the bundle may make, inside its folder: regular files and folders, none too big.
-        QStringList added = tree(m_sandbox.path());
-        for (const QString& path : before) {
-            added.removeOne(path);
+            // Only what the bundle may make, inside its folder: regular files and folders, none too big.
+            QStringList added = tree(m_sandbox.path());
+            for (const QString& path : before) {
+                added.removeOne(path);
+            }
+            for (const QString& path : std::as_const(added)) {
+                QVERIFY2(path.startsWith("out/work/"), qPrintable(path));
+                const QFileInfo info(m_sandbox.path() + "/" + path);
+                QVERIFY2(!info.isSymLink() && (info.isFile() || info.isDir()), qPrintable(path));
+                QVERIFY2(info.size() <= 1000 || info.isDir(), qPrintable(path));
+            }
+            QVERIFY(!QFileInfo::exists(outDir() + "/escaped"));
         }
-        for (const QString& path : std::as_const(added)) {
-            QVERIFY2(path.startsWith("out/work/"), qPrintable(path));
-            const QFileInfo info(m_sandbox.path() + "/" + path);
-            QVERIFY2(!info.isSymLink() && (info.isFile() || info.isDir()), qPrintable(path));
-            QVERIFY2(info.size() <= 1000 || info.isDir(), qPrintable(path));
-        }
-        QVERIFY(!QFileInfo::exists(outDir() + "/escaped"));
     }
 
     void entryOfUnknownSizeCannotFillTheDisk()

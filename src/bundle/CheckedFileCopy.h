@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <stop_token>
+
+namespace orlamo::bundle
+{
+
+// Copies a range of one file into another from offset 0 with a single copy, from the source's
+// cache into the target's, and computes the CRC-32 of what was written on a thread of its own,
+// reading it back from the cache while the next piece is copied. Reading back the written bytes,
+// not the source, checks what really is in the file.
+class CheckedFileCopy
+{
+public:
+    // Progress is reported, and a stop request honoured, after each step of this size; the
+    // source is mapped a step at a time.
+    static constexpr qint64 StepSize = 16LL * 1024 * 1024;
+    // Bytes are copied, and read back by the checking thread, in pieces of this size.
+    static constexpr qint64 CheckBufferSize = 1024LL * 1024;
+
+    using ProgressCallback = std::function<void(qint64 copied)>;
+
+    struct Result
+    {
+        qint64 copied = 0;
+        quint32 crc32 = 0; // of the bytes copied, when the whole range was
+        bool stopped = false;
+        bool truncated = false; // the source ended before the range did
+        QString error;          // a failed read or write
+    };
+
+    // `to` must be open for reading and writing.
+    static Result copy(int from, qint64 offset, int to, qint64 size, const std::stop_token& stopToken,
+                       const ProgressCallback& onProgress = {});
+};
+
+} // namespace orlamo::bundle
