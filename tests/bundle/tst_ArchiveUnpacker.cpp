@@ -265,6 +265,23 @@ private Q_SLOTS:
         QCOMPARE(readAll(workDir() + "/after.mp4"), QByteArray("small"));
     }
 
+    void opensZip64Records()
+    {
+        // Sizes and the local header offset only in Zip64 fields, as in bundles beyond 4 GiB.
+        // Beyond the first block that the reader reads, so that the copy has progress to count.
+        const QByteArray clip = ZipFixture::randomBytes(2 * ArchiveUnpacker::ReadBufferSize + 5000, 6);
+        const QByteArray zip = ZipFixture::zip64("clip.mp4", clip);
+        const QString bundle = writeBundle("zip64.orbundle", zip);
+        const qint64 dataEnd = zip.indexOf(clip) + clip.size();
+        for (const qint64 directCopyMinimum : {std::numeric_limits<qint64>::max(), qint64(1)}) {
+            QVERIFY(QDir(outDir()).removeRecursively() && QDir().mkpath(workDir()));
+            const Progress reports = unpackRecordingProgress(bundle, workDir(), {}, directCopyMinimum);
+            QCOMPARE(readAll(workDir() + "/clip.mp4"), clip);
+            // A direct copy counts up to the end of the data; the reader reads the file in one go.
+            QCOMPARE(reports.contains({dataEnd, zip.size()}), directCopyMinimum == 1);
+        }
+    }
+
     void bundleShrinkingDuringDirectCopyFailsAsTruncated()
     {
         const QByteArray media = ZipFixture::randomBytes(3 * CheckedFileCopy::StepSize, 4);
