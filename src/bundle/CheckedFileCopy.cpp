@@ -11,7 +11,6 @@
 #include <mutex>
 #include <thread>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace orlamo::bundle
@@ -25,12 +24,10 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Moves bytes from one file to another. The source is mapped a window at a time and written
-// from there: the system copies it once, from cache to cache. (Copying file to file inside the
-// system was half again as slow: an entry's data never starts on a page boundary, and that copy
-// is only quick between ranges that line up.) Only the system touches the mapping, so a source
-// that shrinks meanwhile fails the write instead of faulting this process. Where a file cannot
-// be mapped, the bytes go through a buffer.
+// Moves bytes from one file to another inside the system, from cache to cache, or through a
+// buffer where the system cannot do that for this pair of files (e.g. on two file systems of
+// different kinds). (Writing from a mapping of the source was as quick on a quiet machine but up
+// to three times as slow once the bundle had been read by other means before.)
 class Mover
 {
 public:
@@ -40,33 +37,36 @@ public:
     {
     }
 
-    ~Mover() { unmap(); }
-
-    Mover(const Mover&) = delete;
-    Mover& operator=(const Mover&) = delete;
-
     // Copies up to `size` bytes from `offset` in the source to `target` in the copy. Returns the
     // count (0 at the source's end) or -1 with errno set.
     qint64 move(qint64 offset, qint64 target, qint64 size)
     {
-        if (m_mapping && !map(offset, size)) {
-            m_mapping = false;
+#ifdef Q_OS_LINUX
+        while (m_inSystem) {
+            loff_t in = offset;
+            loff_t out = target;
+            const ssize_t count = ::copy_file_range(m_from, &in, m_to, &out, static_cast<size_t>(size), 0);
+            if (count >= 0) {
+                m_moved = m_moved || count > 0;
+                return count;
+            }
+            if (errno == EINTR) {
+                continue;
+            }
+            // Only the first call may find this way closed; a later failure is a real one.
+            if (m_moved || (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)) {
+                return -1;
+            }
+            m_inSystem = false;
         }
-        const char* data = nullptr;
-        qint64 count = 0;
-        if (m_mapping) {
-            data = m_window + (offset - m_windowOffset);
-            count = std::min(size, m_windowOffset + m_windowSize - offset);
-        } else {
-            m_buffer.resize(std::min(size, CheckedFileCopy::CheckBufferSize));
-            count = retried([&] {
-                return ::pread(m_from, m_buffer.data(), static_cast<size_t>(m_buffer.size()), static_cast<off_t>(offset));
-            });
-            data = m_buffer.constData();
-        }
+#endif
+        m_buffer.resize(std::min(size, CheckedFileCopy::CheckBufferSize));
+        const qint64 count = retried([&] {
+            return ::pread(m_from, m_buffer.data(), static_cast<size_t>(m_buffer.size()), static_cast<off_t>(offset));
+        });
         for (qint64 written = 0; count > 0 && written < count;) {
             const qint64 result = retried([&] {
-                return ::pwrite(m_to, data + written, static_cast<size_t>(count - written),
+                return ::pwrite(m_to, m_buffer.constData() + written, static_cast<size_t>(count - written),
                                 static_cast<off_t>(target + written));
             });
             if (result <= 0) {
@@ -90,51 +90,12 @@ private:
         }
     }
 
-    // Maps the window that holds `offset`, unless the current one does. False when the source
-    // cannot be mapped.
-    bool map(qint64 offset, qint64 size)
-    {
-        if (m_window != nullptr && offset >= m_windowOffset && offset + size <= m_windowOffset + m_windowSize) {
-            return true;
-        }
-        unmap();
-        static const qint64 pageSize = ::sysconf(_SC_PAGESIZE);
-        const qint64 start = offset - offset % pageSize;
-        const qint64 length = std::max(CheckedFileCopy::StepSize, size) + (offset - start);
-        int flags = MAP_SHARED;
-#ifdef MAP_POPULATE
-        // Filled in at once: pages that the write has to fault in one by one made it twice as slow.
-        flags |= MAP_POPULATE;
-#endif
-        void* window = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, flags, m_from, static_cast<off_t>(start));
-        if (window == MAP_FAILED) {
-            return false;
-        }
-        m_window = static_cast<const char*>(window) + (offset - start);
-        m_windowOffset = offset;
-        m_windowSize = length - (offset - start);
-        m_mappedAt = window;
-        m_mappedLength = length;
-        return true;
-    }
-
-    void unmap()
-    {
-        if (m_mappedAt != nullptr) {
-            ::munmap(m_mappedAt, static_cast<size_t>(m_mappedLength));
-        }
-        m_mappedAt = nullptr;
-        m_window = nullptr;
-    }
-
     int m_from;
     int m_to;
-    bool m_mapping = true;
-    void* m_mappedAt = nullptr;
-    qint64 m_mappedLength = 0;
-    const char* m_window = nullptr; // the byte at m_windowOffset in the source
-    qint64 m_windowOffset = 0;
-    qint64 m_windowSize = 0;
+#ifdef Q_OS_LINUX
+    bool m_inSystem = true;
+    bool m_moved = false;
+#endif
     QByteArray m_buffer;
 };
 
@@ -237,13 +198,11 @@ CheckedFileCopy::Result CheckedFileCopy::copy(int from, qint64 offset, int to, q
         }
         const qint64 stepEnd = std::min(size, result.copied + StepSize);
         while (result.copied < stepEnd) {
-            // In pieces that are still in the processor's cache when the checker reads them back.
-            const qint64 piece = std::min(stepEnd - result.copied, CheckBufferSize);
+            // In pieces, so that the checker follows closely and finds them in the cache.
+            const qint64 piece = std::min(stepEnd - result.copied, PieceSize);
             const qint64 count = mover.move(offset + result.copied, result.copied, piece);
             if (count < 0) {
-                // A mapped source that shrank under the write faults there.
-                result.truncated = errno == EFAULT;
-                result.error = result.truncated ? QString() : systemError(errno);
+                result.error = systemError(errno);
                 return result;
             }
             if (count == 0) {

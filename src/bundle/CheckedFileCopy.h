@@ -9,18 +9,19 @@
 namespace orlamo::bundle
 {
 
-// Copies a range of one file into another from offset 0 with a single copy, from the source's
-// cache into the target's, and computes the CRC-32 of what was written on a thread of its own,
-// reading it back from the cache while the next piece is copied. Reading back the written bytes,
-// not the source, checks what really is in the file.
+// Copies a range of one file into another from offset 0, letting the system move the bytes from
+// the source's cache into the target's without passing them through this process, and computes
+// the CRC-32 of what was written on a thread of its own, reading it back from the cache right
+// behind the copy. Reading back the written bytes, not the source, checks what really is in the file.
 class CheckedFileCopy
 {
 public:
-    // Progress is reported, and a stop request honoured, after each step of this size; the
-    // source is mapped a step at a time.
+    // Progress is reported, and a stop request honoured, after each step of this size.
     static constexpr qint64 StepSize = 16LL * 1024 * 1024;
-    // Bytes are copied, and read back by the checking thread, in pieces of this size.
-    static constexpr qint64 CheckBufferSize = 1024LL * 1024;
+    // The system is asked to copy this much at a time, and the checker follows piece by piece.
+    static constexpr qint64 PieceSize = 2LL * 1024 * 1024;
+    // The checker reads the written bytes back into a buffer of this size.
+    static constexpr qint64 CheckBufferSize = 256LL * 1024;
 
     using ProgressCallback = std::function<void(qint64 copied)>;
 
