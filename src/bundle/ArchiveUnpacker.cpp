@@ -350,7 +350,8 @@ void ArchiveUnpacker::prepareEntry(archive_entry* entry, const QString& targetDi
     const char* name = archive_entry_pathname_utf8(entry);
     if (name == nullptr) {
         // Where the reader stood when it went for the header; it never read a directly copied entry's data.
-        const la_int64_t position = m_directCopyEnd >= 0 ? m_directCopyEnd : archive_read_header_position(m_reader.get());
+        const la_int64_t position = m_directCopyEnd >= 0 ? m_directCopyEnd
+                                                         : archive_read_header_position(m_reader.get());
         QByteArray raw = localHeaderName(m_bundleFile.fileName(), position);
         if (raw.isEmpty() && archive_entry_pathname(entry) != nullptr) {
             raw = archive_entry_pathname(entry);

@@ -137,7 +137,8 @@ private Q_SLOTS:
             const QByteArray outerData = First + innerLocal + First;
             QByteArray zip = ZipFixture::raw({{"outer.mp4", outerData}, {"second.mp4", Second}});
             const qsizetype firstCentral = zip.indexOf(Central);
-            QByteArray innerCentral = inner.mid(inner.indexOf(Central), inner.indexOf("PK\x05\x06") - inner.indexOf(Central));
+            const qsizetype innerStart = inner.indexOf(Central);
+            QByteArray innerCentral = inner.mid(innerStart, inner.indexOf("PK\x05\x06") - innerStart);
             qToLittleEndian(quint32(zip.indexOf(innerLocal)), innerCentral.data() + 42);
             zip.insert(zip.indexOf("PK\x05\x06"), innerCentral);
             const qsizetype end = zip.indexOf("PK\x05\x06");
