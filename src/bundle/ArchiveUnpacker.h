@@ -20,7 +20,9 @@ namespace orlamo::bundle
 {
 
 // Streams a bundle through libarchive's ZIP reader into its disk writer, reporting progress in
-// bytes read from the bundle file and stopping early when asked. Lives for one unpack.
+// bytes read from the bundle file and stopping early when asked. The reader parses every header;
+// the data of large stored entries is copied by the system straight from the bundle into the
+// files the disk writer made. Lives for one unpack.
 class ArchiveUnpacker
 {
 public:
