@@ -404,8 +404,9 @@ void ArchiveUnpacker::copyArchiveEntryData(const std::stop_token& stopToken)
         if (readResult == ARCHIVE_RETRY) {
             continue;
         }
-        // The reader warns when an entry's data ends with the wrong size or CRC-32: it is damaged.
-        if (readResult != ARCHIVE_OK) {
+        if (readResult == ARCHIVE_WARN) {
+            qCWarning(_logger_orlamo_bundle_ArchiveUnpacker) << errorText(m_reader.get());
+        } else if (readResult != ARCHIVE_OK) {
             throwReaderError();
         }
         if (stopToken.stop_requested()) {
@@ -477,7 +478,7 @@ bool ArchiveUnpacker::copyStoredEntry(archive_entry* entry, const std::stop_toke
     if (result.stopped) {
         return true;
     }
-    // The same words as the reader's, so that a damaged bundle fails alike whichever way it went.
+    // The same words as the reader's, so that a damaged bundle ends alike whichever way it went.
     if (result.truncated) {
         throw exception::ExtractionError(QStringLiteral("Truncated ZIP file data"), m_bundleFile.fileName());
     }
@@ -487,11 +488,11 @@ bool ArchiveUnpacker::copyStoredEntry(archive_entry* entry, const std::stop_toke
                 .arg(m_entryName, result.error.isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : result.error),
             m_bundleFile.fileName());
     }
+    // Like the reader's warning at the end of an entry's data: the file stays as written.
     if (result.crc32 != stored->crc32) {
-        throw exception::ExtractionError(QString::asprintf("ZIP bad CRC: 0x%lx should be 0x%lx",
-                                                           static_cast<unsigned long>(result.crc32),
-                                                           static_cast<unsigned long>(stored->crc32)),
-                                         m_bundleFile.fileName());
+        qCWarning(_logger_orlamo_bundle_ArchiveUnpacker)
+            << QString::asprintf("ZIP bad CRC: 0x%lx should be 0x%lx", static_cast<unsigned long>(result.crc32),
+                                 static_cast<unsigned long>(stored->crc32));
     }
     m_directCopyEnd = dataOffset + stored->size;
     return true;

@@ -4,6 +4,7 @@
 #include "bundle/CheckedFileCopy.h"
 #include "exception/ExtractionError.h"
 #include "exception/FileOpenError.h"
+#include "support/LogCapture.h"
 #include "support/TestHarness.h"
 
 #include <QDirIterator>
@@ -73,6 +74,26 @@ QByteArray libarchiveZip(const QString& sandbox, const QList<ZipFixture::Entry>&
         return {};
     }
     return readAll(path);
+}
+
+// The offset of the nth (from 0) occurrence of a record signature.
+qsizetype recordAt(const QByteArray& zip, const char* signature, int nth)
+{
+    qsizetype found = -1;
+    for (int i = 0; i <= nth; ++i) {
+        found = zip.indexOf(signature, found + 1);
+    }
+    return found;
+}
+
+// A small entry, then a stored clip, written record by record and spoiled as the case needs.
+BundleMaker spoiledClip(const QByteArray& clip, const std::function<void(QByteArray&)>& spoil)
+{
+    return [clip, spoil](const QString&) {
+        QByteArray zip = ZipFixture::raw({{"first.mp4", "ok"}, {"clip.mp4", clip}});
+        spoil(zip);
+        return zip;
+    };
 }
 
 } // namespace
@@ -435,41 +456,16 @@ private Q_SLOTS:
             return ZipFixture::raw({{"huge.mp4", QByteArray(100, 'x'), 0100644, qint64(1) << 60}});
         }) << "Not enough disk space to extract entry \"huge.mp4\"";
 
-        // What a direct copy of stored data relies on: where the data lies, how long it is, its CRC-32.
+        // What a direct copy of stored data relies on: where the data lies and how long it is.
         const QByteArray clip = ZipFixture::randomBytes(900, 5);
-        const auto stored = [clip](const std::function<void(QByteArray&)>& spoil) {
-            return BundleMaker([clip, spoil](const QString&) {
-                QByteArray zip = ZipFixture::raw({{"first.mp4", "ok"}, {"clip.mp4", clip}});
-                spoil(zip);
-                return zip;
-            });
-        };
-        const auto at = [](const QByteArray& zip, const char* signature, int nth) {
-            qsizetype found = -1;
-            for (int i = 0; i <= nth; ++i) {
-                found = zip.indexOf(signature, found + 1);
-            }
-            return found;
-        };
-        QTest::newRow("stored data with a wrong CRC-32") << stored([clip](QByteArray& zip) {
-            zip[zip.indexOf(clip) + 800] = char(zip[zip.indexOf(clip) + 800] ^ 0x10);
-        }) << "ZIP bad CRC";
-        QTest::newRow("sizes that take in the central directory") << stored([at](QByteArray& zip) {
-            const qsizetype local = at(zip, "PK\x03\x04", 1);
-            const qsizetype central = at(zip, "PK\x01\x02", 1);
-            const quint32 size = qFromLittleEndian<quint32>(zip.constData() + local + 18) + 40;
-            for (const qsizetype field : {local + 18, local + 22, central + 20, central + 24}) {
-                qToLittleEndian(size, zip.data() + field);
-            }
-        }) << "ZIP bad CRC";
-        QTest::newRow("local header offset one byte late") << stored([at](QByteArray& zip) {
-            const qsizetype central = at(zip, "PK\x01\x02", 1);
+        QTest::newRow("local header offset one byte late") << spoiledClip(clip, [](QByteArray& zip) {
+            const qsizetype central = recordAt(zip, "PK\x01\x02", 1);
             qToLittleEndian(qFromLittleEndian<quint32>(zip.constData() + central + 42) + 1, zip.data() + central + 42);
         }) << "Damaged Zip archive";
-        QTest::newRow("local header offset past the end") << stored([at](QByteArray& zip) {
-            qToLittleEndian(quint32(zip.size() + 1000), zip.data() + at(zip, "PK\x01\x02", 1) + 42);
+        QTest::newRow("local header offset past the end") << spoiledClip(clip, [](QByteArray& zip) {
+            qToLittleEndian(quint32(zip.size() + 1000), zip.data() + recordAt(zip, "PK\x01\x02", 1) + 42);
         }) << "Truncated ZIP file header";
-        QTest::newRow("cut short in the data") << stored([clip](QByteArray& zip) {
+        QTest::newRow("cut short in the data") << spoiledClip(clip, [clip](QByteArray& zip) {
             zip.truncate(zip.indexOf(clip) + 600);
         }) << "Truncated ZIP file data";
     }
@@ -510,6 +506,79 @@ private Q_SLOTS:
                 QVERIFY2(info.size() <= 1000 || info.isDir(), qPrintable(path));
             }
             QVERIFY(!QFileInfo::exists(outDir() + "/escaped"));
+        }
+    }
+
+    void damagedDataIsKeptWithAWarning_data()
+    {
+        QTest::addColumn<BundleMaker>("make");
+        QTest::addColumn<bool>("indexed"); // whether the clip may be copied straight from the bundle
+
+        // Beyond the first block that the reader reads, so that a direct copy shows in the progress.
+        const QByteArray clip = ZipFixture::randomBytes(3 * ArchiveUnpacker::ReadBufferSize, 5);
+        const auto flipByte = [clip](QByteArray& zip) {
+            const qsizetype at = zip.indexOf(clip) + 800;
+            zip[at] = char(zip[at] ^ 0x10);
+        };
+        QTest::newRow("stored data with a wrong CRC-32") << spoiledClip(clip, flipByte) << true;
+        QTest::newRow("wrong CRC-32, sizes after the data") << BundleMaker([clip, flipByte](const QString& sandbox) {
+            QByteArray zip = libarchiveZip(sandbox, {{"first.mp4", "ok"}, {"clip.mp4", clip}});
+            flipByte(zip);
+            return zip;
+        }) << true;
+        QTest::newRow("sizes that take in the central directory") << spoiledClip(clip, [](QByteArray& zip) {
+            const qsizetype local = recordAt(zip, "PK\x03\x04", 1);
+            const qsizetype central = recordAt(zip, "PK\x01\x02", 1);
+            const quint32 size = qFromLittleEndian<quint32>(zip.constData() + local + 18) + 40;
+            for (const qsizetype field : {local + 18, local + 22, central + 20, central + 24}) {
+                qToLittleEndian(size, zip.data() + field);
+            }
+        }) << false;
+    }
+
+    void damagedDataIsKeptWithAWarning()
+    {
+        QFETCH(BundleMaker, make);
+        QFETCH(bool, indexed);
+        const QByteArray zip = make(m_sandbox.path());
+        QVERIFY(!zip.isEmpty());
+        const QString bundle = writeBundle("damaged.orbundle", zip);
+        // The bytes that the clip's headers name: what its file holds once written as it stands.
+        const qsizetype local = recordAt(zip, "PK\x03\x04", 1);
+        const qint64 dataOffset = local + 30 + qFromLittleEndian<quint16>(zip.constData() + local + 26)
+                                  + qFromLittleEndian<quint16>(zip.constData() + local + 28);
+        const qint64 dataSize = qFromLittleEndian<quint32>(zip.constData() + recordAt(zip, "PK\x01\x02", 1) + 24);
+
+        // As the reader does it, and with every stored entry that may be copied directly so copied.
+        QStringList warningsThroughTheReader;
+        for (const qint64 directCopyMinimum : {std::numeric_limits<qint64>::max(), qint64(1)}) {
+            const bool direct = directCopyMinimum == 1;
+            QVERIFY(QDir(outDir()).removeRecursively() && QDir().mkpath(workDir()));
+            orlamo::test::LogCapture log;
+            Progress reports;
+            try {
+                reports = unpackRecordingProgress(bundle, workDir(), {}, directCopyMinimum);
+            } catch (const ExtractionError& error) {
+                QFAIL(error.what());
+            }
+
+            QCOMPARE(readAll(workDir() + "/first.mp4"), QByteArray("ok"));
+            QCOMPARE(readAll(workDir() + "/clip.mp4"), zip.mid(dataOffset, dataSize));
+            QCOMPARE(reports.contains({dataOffset + dataSize, zip.size()}), direct && indexed);
+            QStringList warnings;
+            for (const orlamo::test::LogCapture::Entry& entry : log.entries()) {
+                if (entry.type == QtWarningMsg && entry.category == "orlamo.bundle.ArchiveUnpacker") {
+                    warnings << entry.message;
+                }
+            }
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY2(warnings.first().contains("ZIP bad CRC"), qPrintable(warnings.first()));
+            // The same warning whichever way the data went.
+            if (direct) {
+                QCOMPARE(warnings, warningsThroughTheReader);
+            } else {
+                warningsThroughTheReader = warnings;
+            }
         }
     }
 
