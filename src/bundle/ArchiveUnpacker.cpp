@@ -1,6 +1,5 @@
 #include "bundle/ArchiveUnpacker.h"
 
-#include "bundle/CheckedFileCopy.h"
 #include "exception/ExtractionError.h"
 #include "exception/FileOpenError.h"
 #include "util/QUrlUtils.h"
@@ -20,9 +19,13 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef Q_OS_LINUX
+#include "bundle/CheckedFileCopy.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace orlamo
 {
@@ -270,7 +273,9 @@ void ArchiveUnpacker::unpack(const QDir& targetDirectory, const std::stop_token&
     if (stopToken.stop_requested()) {
         return;
     }
+#ifdef Q_OS_LINUX
     m_storedEntries = StoredEntryIndex::read(m_bundleFile.handle(), m_total);
+#endif
     // The disk writer checks every component for symbolic links, so give it the folder's real path.
     const QString canonical = targetDirectory.canonicalPath();
     m_targetDirectory = canonical.isEmpty() ? targetDirectory.absolutePath() : canonical;
@@ -440,6 +445,7 @@ void ArchiveUnpacker::copyArchiveEntryData(const std::stop_token& stopToken)
 
 bool ArchiveUnpacker::copyStoredEntry(archive_entry* entry, const std::stop_token& stopToken)
 {
+#ifdef Q_OS_LINUX
     if (archive_entry_filetype(entry) != AE_IFREG || m_entryDeclaredSize <= 0
         || m_entryDeclaredSize < m_directCopyMinimum || archive_entry_is_encrypted(entry) != 0) {
         return false;
@@ -496,6 +502,12 @@ bool ArchiveUnpacker::copyStoredEntry(archive_entry* entry, const std::stop_toke
     }
     m_directCopyEnd = dataOffset + stored->size;
     return true;
+#else
+    // Elsewhere every entry goes through the reader.
+    Q_UNUSED(entry)
+    Q_UNUSED(stopToken)
+    return false;
+#endif
 }
 
 void ArchiveUnpacker::ensureFreeSpace(qint64 bytes) const

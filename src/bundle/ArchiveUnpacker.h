@@ -21,8 +21,8 @@ namespace orlamo::bundle
 
 // Streams a bundle through libarchive's ZIP reader into its disk writer, reporting progress in
 // bytes read from the bundle file and stopping early when asked. The reader parses every header;
-// the data of large stored entries is copied by the system straight from the bundle into the
-// files the disk writer made. Lives for one unpack.
+// on Linux the data of large stored entries is copied by the system straight from the bundle into
+// the files the disk writer made. Lives for one unpack.
 class ArchiveUnpacker
 {
 public:
@@ -78,7 +78,7 @@ private:
     void prepareEntry(archive_entry* entry, const QString& targetDirectory);
     // Copies a stored entry's data straight from the bundle into the file the disk writer made for
     // it, when the ZIP reader and the index agree on where the data lies. False when the entry is
-    // not one for this way; nothing is written then.
+    // not one for this way, and always on systems other than Linux; nothing is written then.
     bool copyStoredEntry(archive_entry* entry, const std::stop_token& stopToken);
     void ensureFreeSpace(qint64 bytes) const;
     [[noreturn]] void throwReaderError() const;

@@ -1,5 +1,8 @@
 #include "bundle/CheckedFileCopy.h"
 
+// Only Linux copies stored entries this way; elsewhere the class has no definition and no caller.
+#ifdef Q_OS_LINUX
+
 #include <libdeflate.h>
 
 #include <QByteArray>
@@ -41,7 +44,6 @@ public:
     // count (0 at the source's end) or -1 with errno set.
     qint64 move(qint64 offset, qint64 target, qint64 size)
     {
-#ifdef Q_OS_LINUX
         while (m_inSystem) {
             loff_t in = offset;
             loff_t out = target;
@@ -59,7 +61,6 @@ public:
             }
             m_inSystem = false;
         }
-#endif
         m_buffer.resize(std::min(size, CheckedFileCopy::CheckBufferSize));
         const qint64 count = retried([&] {
             return ::pread(m_from, m_buffer.data(), static_cast<size_t>(m_buffer.size()), static_cast<off_t>(offset));
@@ -92,10 +93,8 @@ private:
 
     int m_from;
     int m_to;
-#ifdef Q_OS_LINUX
     bool m_inSystem = true;
     bool m_moved = false;
-#endif
     QByteArray m_buffer;
 };
 
@@ -223,3 +222,5 @@ CheckedFileCopy::Result CheckedFileCopy::copy(int from, qint64 offset, int to, q
 }
 
 } // namespace orlamo::bundle
+
+#endif // Q_OS_LINUX

@@ -13,6 +13,7 @@ namespace orlamo::bundle
 // the source's cache into the target's without passing them through this process, and computes
 // the CRC-32 of what was written on a thread of its own, reading it back from the cache right
 // behind the copy. Reading back the written bytes, not the source, checks what really is in the file.
+// Linux only: it is defined there alone.
 class CheckedFileCopy
 {
 public:

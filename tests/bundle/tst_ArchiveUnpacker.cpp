@@ -39,6 +39,13 @@ namespace
 
 constexpr qint64 MiB = 1024 * 1024;
 
+// Only Linux copies stored entries straight from the bundle; elsewhere all goes through the reader.
+#ifdef Q_OS_LINUX
+constexpr bool DirectCopyAvailable = true;
+#else
+constexpr bool DirectCopyAvailable = false;
+#endif
+
 // Every path below the root, relative to it, folders with a trailing slash.
 QStringList tree(const QString& root)
 {
@@ -261,6 +268,9 @@ private Q_SLOTS:
 
     void directCopyCountsItsStepsAndKeepsTheEntry()
     {
+        if (!DirectCopyAvailable) {
+            QSKIP("no direct copy on this system");
+        }
         // Written as the bundle writer writes: sizes and CRC-32 after the data, in a descriptor.
         const QByteArray media = ZipFixture::randomBytes(2 * CheckedFileCopy::StepSize + 12345, 3);
         const QDateTime modified = QDateTime::fromString("2011-12-13T14:15:16Z", Qt::ISODate);
@@ -299,12 +309,15 @@ private Q_SLOTS:
             const Progress reports = unpackRecordingProgress(bundle, workDir(), {}, directCopyMinimum);
             QCOMPARE(readAll(workDir() + "/clip.mp4"), clip);
             // A direct copy counts up to the end of the data; the reader reads the file in one go.
-            QCOMPARE(reports.contains({dataEnd, zip.size()}), directCopyMinimum == 1);
+            QCOMPARE(reports.contains({dataEnd, zip.size()}), directCopyMinimum == 1 && DirectCopyAvailable);
         }
     }
 
     void bundleShrinkingDuringDirectCopyFailsAsTruncated()
     {
+        if (!DirectCopyAvailable) {
+            QSKIP("no direct copy on this system");
+        }
         const QByteArray media = ZipFixture::randomBytes(3 * CheckedFileCopy::StepSize, 4);
         const QString bundle = writeBundle("shrinking.orbundle", {{"big.mp4", media}});
         const qint64 dataOffset = ZipFixture::readFile(bundle).indexOf(media.left(64));
@@ -564,7 +577,7 @@ private Q_SLOTS:
 
             QCOMPARE(readAll(workDir() + "/first.mp4"), QByteArray("ok"));
             QCOMPARE(readAll(workDir() + "/clip.mp4"), zip.mid(dataOffset, dataSize));
-            QCOMPARE(reports.contains({dataOffset + dataSize, zip.size()}), direct && indexed);
+            QCOMPARE(reports.contains({dataOffset + dataSize, zip.size()}), direct && indexed && DirectCopyAvailable);
             QStringList warnings;
             for (const orlamo::test::LogCapture::Entry& entry : log.entries()) {
                 if (entry.type == QtWarningMsg && entry.category == "orlamo.bundle.ArchiveUnpacker") {
