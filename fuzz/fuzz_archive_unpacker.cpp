@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes as a bundle to the unpacker. Whatever they hold, nothing may be written
-// beside the target folder, and nothing but plain files and folders inside it.
+// beside the target folder, and nothing but plain files and folders inside it. Stored entries go
+// the direct way wherever they may, so that its index of the central directory meets the input too.
 #include "bundle/ArchiveUnpacker.h"
 #include "exception/OrlamoRuntimeError.h"
 #include "util/DirectoryTree.h"
@@ -123,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     try {
         orlamo::bundle::ArchiveUnpacker unpacker(QUrl::fromLocalFile(bundle));
+        // Every stored entry that may be copied straight from the bundle is, however small.
+        unpacker.setDirectCopyMinimum(1);
         unpacker.unpack(QDir(work), std::stop_source().get_token());
     } catch (const orlamo::exception::OrlamoRuntimeError&) {
         // Refusing the input is fine.

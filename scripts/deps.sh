@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-multimedia-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-qpa-plugins libqt6svg6
   qt6-image-formats-plugins
   libx11-dev libxcb1-dev libxcb-xtest0-dev libxkbcommon-dev
-  nlohmann-json3-dev libfmt-dev libarchive-dev libswscale-dev libavutil-dev
+  nlohmann-json3-dev libfmt-dev libarchive-dev libdeflate-dev libswscale-dev libavutil-dev
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-dialogs

@@ -14,9 +14,18 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <system_error>
+
+#ifdef Q_OS_LINUX
+#include "bundle/CheckedFileCopy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace orlamo
 {
@@ -241,6 +250,11 @@ void ArchiveUnpacker::setProgressCallback(ProgressCallback callback)
     m_progressCallback = std::move(callback);
 }
 
+void ArchiveUnpacker::setDirectCopyMinimum(qint64 bytes)
+{
+    m_directCopyMinimum = bytes;
+}
+
 void ArchiveUnpacker::reportProgress() const
 {
     if (m_progressCallback) {
@@ -259,6 +273,9 @@ void ArchiveUnpacker::unpack(const QDir& targetDirectory, const std::stop_token&
     if (stopToken.stop_requested()) {
         return;
     }
+#ifdef Q_OS_LINUX
+    m_storedEntries = StoredEntryIndex::read(m_bundleFile.handle(), m_total);
+#endif
     // The disk writer checks every component for symbolic links, so give it the folder's real path.
     const QString canonical = targetDirectory.canonicalPath();
     m_targetDirectory = canonical.isEmpty() ? targetDirectory.absolutePath() : canonical;
@@ -298,6 +315,7 @@ void ArchiveUnpacker::unpack(const QDir& targetDirectory, const std::stop_token&
         }
 
         prepareEntry(entry, m_targetDirectory);
+        m_directCopyEnd = -1;
         qCDebug(_logger_orlamo_bundle_ArchiveUnpacker)
             << "Extracting" << m_entryName << "to" << QString::fromUtf8(archive_entry_pathname_utf8(entry));
 
@@ -310,7 +328,10 @@ void ArchiveUnpacker::unpack(const QDir& targetDirectory, const std::stop_token&
         if (stopToken.stop_requested()) {
             return;
         }
-        if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0) {
+        // Only what the reader took without a doubt (no warning about the headers) goes the direct way.
+        const bool copied = headerResult == ARCHIVE_OK && writeResult == ARCHIVE_OK
+                            && copyStoredEntry(entry, stopToken);
+        if (!copied && (!archive_entry_size_is_set(entry) || archive_entry_size(entry) > 0)) {
             copyArchiveEntryData(stopToken);
         }
         if (stopToken.stop_requested()) {
@@ -333,7 +354,10 @@ void ArchiveUnpacker::prepareEntry(archive_entry* entry, const QString& targetDi
 {
     const char* name = archive_entry_pathname_utf8(entry);
     if (name == nullptr) {
-        QByteArray raw = localHeaderName(m_bundleFile.fileName(), archive_read_header_position(m_reader.get()));
+        // Where the reader stood when it went for the header; it never read a directly copied entry's data.
+        const la_int64_t position = m_directCopyEnd >= 0 ? m_directCopyEnd
+                                                         : archive_read_header_position(m_reader.get());
+        QByteArray raw = localHeaderName(m_bundleFile.fileName(), position);
         if (raw.isEmpty() && archive_entry_pathname(entry) != nullptr) {
             raw = archive_entry_pathname(entry);
         }
@@ -417,6 +441,73 @@ void ArchiveUnpacker::copyArchiveEntryData(const std::stop_token& stopToken)
             return;
         }
     }
+}
+
+bool ArchiveUnpacker::copyStoredEntry(archive_entry* entry, const std::stop_token& stopToken)
+{
+#ifdef Q_OS_LINUX
+    if (archive_entry_filetype(entry) != AE_IFREG || m_entryDeclaredSize <= 0
+        || m_entryDeclaredSize < m_directCopyMinimum || archive_entry_is_encrypted(entry) != 0) {
+        return false;
+    }
+    // After the header the reader stands at the first byte of the entry's data.
+    const la_int64_t dataOffset = archive_filter_bytes(m_reader.get(), 0);
+    const StoredEntryIndex::Entry* stored = m_storedEntries.find(dataOffset);
+    if (stored == nullptr || stored->size != m_entryDeclaredSize || stored->name != m_entryName.toUtf8()
+        || dataOffset + stored->size > m_total) {
+        return false;
+    }
+    const char* target = archive_entry_pathname_utf8(entry);
+    const int file = target != nullptr
+                         ? ::open(QFile::encodeName(QString::fromUtf8(target)).constData(),
+                                  O_RDWR | O_NOFOLLOW | O_CLOEXEC)
+                         : -1;
+    if (file < 0) {
+        return false;
+    }
+    auto closed = qScopeGuard([file] { ::close(file); });
+    // The disk writer has just made it; anything else there is not for this way.
+    struct stat status = {};
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != 0) {
+        return false;
+    }
+
+    const CheckedFileCopy::Result result = CheckedFileCopy::copy(
+        m_bundleFile.handle(), dataOffset, file, stored->size, stopToken, [this, dataOffset](qint64 copied) {
+            if (dataOffset + copied > m_bytesRead) {
+                m_bytesRead = dataOffset + copied;
+                reportProgress();
+            }
+        });
+    closed.dismiss();
+    const bool closedWell = ::close(file) == 0;
+    if (result.stopped) {
+        return true;
+    }
+    // The same words as the reader's, so that a damaged bundle ends alike whichever way it went.
+    if (result.truncated) {
+        throw exception::ExtractionError(QStringLiteral("Truncated ZIP file data"), m_bundleFile.fileName());
+    }
+    if (!result.error.isEmpty() || !closedWell) {
+        throw exception::ExtractionError(
+            QStringLiteral("Cannot write entry \"%1\": %2")
+                .arg(m_entryName, result.error.isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : result.error),
+            m_bundleFile.fileName());
+    }
+    // Like the reader's warning at the end of an entry's data: the file stays as written.
+    if (result.crc32 != stored->crc32) {
+        qCWarning(_logger_orlamo_bundle_ArchiveUnpacker)
+            << QString::asprintf("ZIP bad CRC: 0x%lx should be 0x%lx", static_cast<unsigned long>(result.crc32),
+                                 static_cast<unsigned long>(stored->crc32));
+    }
+    m_directCopyEnd = dataOffset + stored->size;
+    return true;
+#else
+    // Elsewhere every entry goes through the reader.
+    Q_UNUSED(entry)
+    Q_UNUSED(stopToken)
+    return false;
+#endif
 }
 
 void ArchiveUnpacker::ensureFreeSpace(qint64 bytes) const

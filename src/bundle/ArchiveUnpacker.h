@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bundle/AsyncFileWriter.h"
+#include "bundle/StoredEntryIndex.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -19,7 +20,9 @@ namespace orlamo::bundle
 {
 
 // Streams a bundle through libarchive's ZIP reader into its disk writer, reporting progress in
-// bytes read from the bundle file and stopping early when asked. Lives for one unpack.
+// bytes read from the bundle file and stopping early when asked. The reader parses every header;
+// on Linux the data of large stored entries is copied by the system straight from the bundle into
+// the files the disk writer made. Lives for one unpack.
 class ArchiveUnpacker
 {
 public:
@@ -33,6 +36,9 @@ public:
     static constexpr int ReadBufferCount = 4;
     // Extraction stops rather than leave less than this free on the target's file system.
     static constexpr qint64 MinimumFreeSpace = 64LL * 1024 * 1024;
+    // Stored entries of at least this size are copied by the system, file to file, and checked
+    // from the copy; smaller ones are read through the ZIP reader, whose buffer already holds them.
+    static constexpr qint64 DirectCopyMinimum = 1024LL * 1024;
 
     explicit ArchiveUnpacker(QUrl bundleUrl);
     virtual ~ArchiveUnpacker();
@@ -41,6 +47,8 @@ public:
     ArchiveUnpacker& operator=(const ArchiveUnpacker&) = delete;
 
     void setProgressCallback(ProgressCallback callback);
+    // Lets tests and the fuzzer send small stored entries the direct way too.
+    void setDirectCopyMinimum(qint64 bytes);
 
     void unpack(const QDir& targetDirectory, const std::stop_token& stopToken);
     void copyArchiveEntryData(const std::stop_token& stopToken);
@@ -68,6 +76,10 @@ private:
     // Counts a read or skip of `count` bytes from `start` when it carries on from the bytes counted so far.
     void advanceProgress(qint64 start, qint64 count);
     void prepareEntry(archive_entry* entry, const QString& targetDirectory);
+    // Copies a stored entry's data straight from the bundle into the file the disk writer made for
+    // it, when the ZIP reader and the index agree on where the data lies. False when the entry is
+    // not one for this way, and always on systems other than Linux; nothing is written then.
+    bool copyStoredEntry(archive_entry* entry, const std::stop_token& stopToken);
     void ensureFreeSpace(qint64 bytes) const;
     [[noreturn]] void throwReaderError() const;
     [[noreturn]] void throwWriterError() const;
@@ -84,6 +96,10 @@ private:
     int m_nextReadBuffer = 0;
     qint64 m_bytesRead = 0;
     ProgressCallback m_progressCallback;
+    StoredEntryIndex m_storedEntries;
+    qint64 m_directCopyMinimum = DirectCopyMinimum;
+    // Where the data of the entry just copied directly ended; -1 after one read through the reader.
+    qint64 m_directCopyEnd = -1;
     // Hands entry data to the disk writer, which only its thread touches while blocks are queued.
     // Declared after the disk writer and the buffers, so that it goes first.
     std::optional<AsyncFileWriter> m_writer;

@@ -15,18 +15,6 @@ namespace orlamo::test
 namespace
 {
 
-quint32 crc32(const QByteArray& data)
-{
-    quint32 crc = 0xffffffffU;
-    for (const char byte : data) {
-        crc ^= static_cast<quint8>(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
-        }
-    }
-    return ~crc;
-}
-
 void put16(QByteArray& out, quint16 value)
 {
     char bytes[2];
@@ -169,6 +157,92 @@ QByteArray ZipFixture::raw(const QList<RawEntry>& entries)
     put32(zip, centralOffset);
     put16(zip, 0);
     return zip;
+}
+
+QByteArray ZipFixture::zip64(const QByteArray& name, const QByteArray& data)
+{
+    const auto size = static_cast<quint64>(data.size());
+    QByteArray zip;
+    put32(zip, 0x04034b50);
+    put16(zip, NeededVersion);
+    put16(zip, Utf8NameFlag);
+    put16(zip, 0); // stored
+    put16(zip, DosTime);
+    put16(zip, DosDate);
+    put32(zip, crc32(data));
+    put32(zip, 0xffffffffU);
+    put32(zip, 0xffffffffU);
+    put16(zip, static_cast<quint16>(name.size()));
+    put16(zip, 20);
+    zip += name;
+    put16(zip, 0x0001);
+    put16(zip, 16);
+    put64(zip, size);
+    put64(zip, size);
+    zip += data;
+
+    const auto centralOffset = static_cast<quint64>(zip.size());
+    put32(zip, 0x02014b50);
+    put16(zip, MadeByUnix);
+    put16(zip, NeededVersion);
+    put16(zip, Utf8NameFlag);
+    put16(zip, 0);
+    put16(zip, DosTime);
+    put16(zip, DosDate);
+    put32(zip, crc32(data));
+    put32(zip, 0xffffffffU);
+    put32(zip, 0xffffffffU);
+    put16(zip, static_cast<quint16>(name.size()));
+    put16(zip, 28);
+    put16(zip, 0); // comment
+    put16(zip, 0); // disk
+    put16(zip, 0); // internal attributes
+    put32(zip, 0100644U << 16);
+    put32(zip, 0xffffffffU);
+    zip += name;
+    put16(zip, 0x0001);
+    put16(zip, 24);
+    put64(zip, size);
+    put64(zip, size);
+    put64(zip, 0); // local header offset
+    const auto centralSize = static_cast<quint64>(zip.size()) - centralOffset;
+
+    const auto zip64EndOffset = static_cast<quint64>(zip.size());
+    put32(zip, 0x06064b50);
+    put64(zip, 44);
+    put16(zip, MadeByUnix);
+    put16(zip, NeededVersion);
+    put32(zip, 0);
+    put32(zip, 0);
+    put64(zip, 1);
+    put64(zip, 1);
+    put64(zip, centralSize);
+    put64(zip, centralOffset);
+    put32(zip, 0x07064b50);
+    put32(zip, 0);
+    put64(zip, zip64EndOffset);
+    put32(zip, 1);
+    put32(zip, 0x06054b50);
+    put16(zip, 0);
+    put16(zip, 0);
+    put16(zip, 0xffff);
+    put16(zip, 0xffff);
+    put32(zip, 0xffffffffU);
+    put32(zip, 0xffffffffU);
+    put16(zip, 0);
+    return zip;
+}
+
+quint32 ZipFixture::crc32(const QByteArray& data)
+{
+    quint32 crc = 0xffffffffU;
+    for (const char byte : data) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
+        }
+    }
+    return ~crc;
 }
 
 void ZipFixture::patchFirstDeclaredSize(QByteArray& zip, quint32 size)

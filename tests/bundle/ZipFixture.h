@@ -49,6 +49,11 @@ public:
     // Makes the first local header claim another uncompressed size.
     static void patchFirstDeclaredSize(QByteArray& zip, quint32 size);
 
+    // One stored entry whose sizes and offset live only in Zip64 fields, with the Zip64 end records.
+    static QByteArray zip64(const QByteArray& name, const QByteArray& data);
+
+    static quint32 crc32(const QByteArray& data);
+
     struct ReadEntry
     {
         QByteArray name;

@@ -1,8 +1,10 @@
 #include "ZipFixture.h"
 
 #include "bundle/ArchiveUnpacker.h"
+#include "bundle/CheckedFileCopy.h"
 #include "exception/ExtractionError.h"
 #include "exception/FileOpenError.h"
+#include "support/LogCapture.h"
 #include "support/TestHarness.h"
 
 #include <QDirIterator>
@@ -13,13 +15,16 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <sys/stat.h>
 
 #include <functional>
+#include <limits>
 #include <utility>
 
 using orlamo::bundle::ArchiveUnpacker;
+using orlamo::bundle::CheckedFileCopy;
 using orlamo::exception::ExtractionError;
 using orlamo::exception::FileOpenError;
 using orlamo::test::ZipFixture;
@@ -33,6 +38,13 @@ namespace
 {
 
 constexpr qint64 MiB = 1024 * 1024;
+
+// Only Linux copies stored entries straight from the bundle; elsewhere all goes through the reader.
+#ifdef Q_OS_LINUX
+constexpr bool DirectCopyAvailable = true;
+#else
+constexpr bool DirectCopyAvailable = false;
+#endif
 
 // Every path below the root, relative to it, folders with a trailing slash.
 QStringList tree(const QString& root)
@@ -71,6 +83,26 @@ QByteArray libarchiveZip(const QString& sandbox, const QList<ZipFixture::Entry>&
     return readAll(path);
 }
 
+// The offset of the nth (from 0) occurrence of a record signature.
+qsizetype recordAt(const QByteArray& zip, const char* signature, int nth)
+{
+    qsizetype found = -1;
+    for (int i = 0; i <= nth; ++i) {
+        found = zip.indexOf(signature, found + 1);
+    }
+    return found;
+}
+
+// A small entry, then a stored clip, written record by record and spoiled as the case needs.
+BundleMaker spoiledClip(const QByteArray& clip, const std::function<void(QByteArray&)>& spoil)
+{
+    return [clip, spoil](const QString&) {
+        QByteArray zip = ZipFixture::raw({{"first.mp4", "ok"}, {"clip.mp4", clip}});
+        spoil(zip);
+        return zip;
+    };
+}
+
 } // namespace
 
 class TestArchiveUnpacker : public QObject
@@ -103,11 +135,13 @@ private:
     }
 
     static Progress unpackRecordingProgress(const QString& bundle, const QString& target,
-                                            const std::function<void(qint64, std::stop_source&)>& onReport = {})
+                                            const std::function<void(qint64, std::stop_source&)>& onReport = {},
+                                            qint64 directCopyMinimum = ArchiveUnpacker::DirectCopyMinimum)
     {
         Progress reports;
         std::stop_source stopSource;
         ArchiveUnpacker unpacker(QUrl::fromLocalFile(bundle));
+        unpacker.setDirectCopyMinimum(directCopyMinimum);
         unpacker.setProgressCallback([&](qint64 done, qint64 total) {
             reports.append({done, total});
             if (onReport) {
@@ -227,8 +261,76 @@ private Q_SLOTS:
         for (const qint64 step : expectedSteps) {
             expected.append({step < 0 ? total : step, total});
         }
+        // Everything through the ZIP reader and its buffers.
+        QCOMPARE(unpackRecordingProgress(bundle, workDir(), {}, std::numeric_limits<qint64>::max()), expected);
+        QVERIFY(readAll(workDir() + "/big.mp4") == media);
+    }
+
+    void directCopyCountsItsStepsAndKeepsTheEntry()
+    {
+        if (!DirectCopyAvailable) {
+            QSKIP("no direct copy on this system");
+        }
+        // Written as the bundle writer writes: sizes and CRC-32 after the data, in a descriptor.
+        const QByteArray media = ZipFixture::randomBytes(2 * CheckedFileCopy::StepSize + 12345, 3);
+        const QDateTime modified = QDateTime::fromString("2011-12-13T14:15:16Z", Qt::ISODate);
+        const QString bundle = writeBundle("direct.orbundle", {{"Session.orlamo", "{}"},
+                                                               {"big.mp4", media, ZipFixture::Kind::File, modified},
+                                                               {"after.mp4", "small"}});
+        const qint64 total = QFileInfo(bundle).size();
+        const qint64 dataOffset = ZipFixture::readFile(bundle).indexOf(media.left(64));
+        QVERIFY(dataOffset > 0);
+
+        constexpr qint64 descriptorSize = 16;
+        const Progress expected{{0, total},
+                                {ArchiveUnpacker::ReadBufferSize, total},
+                                {dataOffset + CheckedFileCopy::StepSize, total},
+                                {dataOffset + 2 * CheckedFileCopy::StepSize, total},
+                                {dataOffset + media.size(), total},
+                                // The reader skips the descriptor on its way to the next header.
+                                {dataOffset + media.size() + descriptorSize, total},
+                                {total, total}};
         QCOMPARE(unpackRecordingProgress(bundle, workDir()), expected);
         QVERIFY(readAll(workDir() + "/big.mp4") == media);
+        QCOMPARE(QFileInfo(workDir() + "/big.mp4").lastModified().toUTC(), modified);
+        QCOMPARE(readAll(workDir() + "/after.mp4"), QByteArray("small"));
+    }
+
+    void opensZip64Records()
+    {
+        // Sizes and the local header offset only in Zip64 fields, as in bundles beyond 4 GiB.
+        // Beyond the first block that the reader reads, so that the copy has progress to count.
+        const QByteArray clip = ZipFixture::randomBytes(2 * ArchiveUnpacker::ReadBufferSize + 5000, 6);
+        const QByteArray zip = ZipFixture::zip64("clip.mp4", clip);
+        const QString bundle = writeBundle("zip64.orbundle", zip);
+        const qint64 dataEnd = zip.indexOf(clip) + clip.size();
+        for (const qint64 directCopyMinimum : {std::numeric_limits<qint64>::max(), qint64(1)}) {
+            QVERIFY(QDir(outDir()).removeRecursively() && QDir().mkpath(workDir()));
+            const Progress reports = unpackRecordingProgress(bundle, workDir(), {}, directCopyMinimum);
+            QCOMPARE(readAll(workDir() + "/clip.mp4"), clip);
+            // A direct copy counts up to the end of the data; the reader reads the file in one go.
+            QCOMPARE(reports.contains({dataEnd, zip.size()}), directCopyMinimum == 1 && DirectCopyAvailable);
+        }
+    }
+
+    void bundleShrinkingDuringDirectCopyFailsAsTruncated()
+    {
+        if (!DirectCopyAvailable) {
+            QSKIP("no direct copy on this system");
+        }
+        const QByteArray media = ZipFixture::randomBytes(3 * CheckedFileCopy::StepSize, 4);
+        const QString bundle = writeBundle("shrinking.orbundle", {{"big.mp4", media}});
+        const qint64 dataOffset = ZipFixture::readFile(bundle).indexOf(media.left(64));
+        try {
+            unpackRecordingProgress(bundle, workDir(), [&](qint64 done, std::stop_source&) {
+                if (done > dataOffset) {
+                    QFile(bundle).resize(dataOffset + CheckedFileCopy::StepSize + 1000);
+                }
+            });
+            QFAIL("no exception");
+        } catch (const ExtractionError& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).endsWith(" - Truncated ZIP file data"), error.what());
+        }
     }
 
     void stopBeforeUnpackExtractsNothing()
@@ -366,6 +468,19 @@ private Q_SLOTS:
         QTest::newRow("declared size beyond the free space") << BundleMaker([](const QString&) {
             return ZipFixture::raw({{"huge.mp4", QByteArray(100, 'x'), 0100644, qint64(1) << 60}});
         }) << "Not enough disk space to extract entry \"huge.mp4\"";
+
+        // What a direct copy of stored data relies on: where the data lies and how long it is.
+        const QByteArray clip = ZipFixture::randomBytes(900, 5);
+        QTest::newRow("local header offset one byte late") << spoiledClip(clip, [](QByteArray& zip) {
+            const qsizetype central = recordAt(zip, "PK\x01\x02", 1);
+            qToLittleEndian(qFromLittleEndian<quint32>(zip.constData() + central + 42) + 1, zip.data() + central + 42);
+        }) << "Damaged Zip archive";
+        QTest::newRow("local header offset past the end") << spoiledClip(clip, [](QByteArray& zip) {
+            qToLittleEndian(quint32(zip.size() + 1000), zip.data() + recordAt(zip, "PK\x01\x02", 1) + 42);
+        }) << "Truncated ZIP file header";
+        QTest::newRow("cut short in the data") << spoiledClip(clip, [clip](QByteArray& zip) {
+            zip.truncate(zip.indexOf(clip) + 600);
+        }) << "Truncated ZIP file data";
     }
 
     void refusesHostileEntries()
@@ -377,28 +492,107 @@ private Q_SLOTS:
         const QString bundle = writeBundle("hostile.orbundle", contents);
         const QStringList before = tree(m_sandbox.path());
 
-        try {
-            ArchiveUnpacker unpacker(QUrl::fromLocalFile(bundle));
-            unpacker.unpack(QDir(workDir()), std::stop_source().get_token());
-            QFAIL("no exception");
-        } catch (const ExtractionError& error) {
-            const QString message = QString::fromUtf8(error.what());
-            QVERIFY2(message.startsWith("Error while extracting from " + bundle + " - "), error.what());
-            QVERIFY2(message.contains(reason), error.what());
-        }
+        // Through the ZIP reader, and with every stored entry that may be copied directly so copied.
+        for (const qint64 directCopyMinimum : {std::numeric_limits<qint64>::max(), qint64(1)}) {
+            const QByteArray way = directCopyMinimum == 1 ? "copied directly" : "through the reader";
+            QVERIFY(QDir(outDir()).removeRecursively() && QDir().mkpath(workDir()));
+            try {
+                ArchiveUnpacker unpacker(QUrl::fromLocalFile(bundle));
+                unpacker.setDirectCopyMinimum(directCopyMinimum);
+                unpacker.unpack(QDir(workDir()), std::stop_source().get_token());
+                QFAIL("no exception " + way);
+            } catch (const ExtractionError& error) {
+                const QString message = QString::fromUtf8(error.what());
+                QVERIFY2(message.startsWith("Error while extracting from " + bundle + " - "), error.what());
+                QVERIFY2(message.contains(reason), way + ": " + error.what());
+            }
 
-        // Only what the bundle may make, inside its folder: regular files and folders, none too big.
-        QStringList added = tree(m_sandbox.path());
-        for (const QString& path : before) {
-            added.removeOne(path);
+            // Only what the bundle may make, inside its folder: regular files and folders, none too big.
+            QStringList added = tree(m_sandbox.path());
+            for (const QString& path : before) {
+                added.removeOne(path);
+            }
+            for (const QString& path : std::as_const(added)) {
+                QVERIFY2(path.startsWith("out/work/"), qPrintable(path));
+                const QFileInfo info(m_sandbox.path() + "/" + path);
+                QVERIFY2(!info.isSymLink() && (info.isFile() || info.isDir()), qPrintable(path));
+                QVERIFY2(info.size() <= 1000 || info.isDir(), qPrintable(path));
+            }
+            QVERIFY(!QFileInfo::exists(outDir() + "/escaped"));
         }
-        for (const QString& path : std::as_const(added)) {
-            QVERIFY2(path.startsWith("out/work/"), qPrintable(path));
-            const QFileInfo info(m_sandbox.path() + "/" + path);
-            QVERIFY2(!info.isSymLink() && (info.isFile() || info.isDir()), qPrintable(path));
-            QVERIFY2(info.size() <= 1000 || info.isDir(), qPrintable(path));
+    }
+
+    void damagedDataIsKeptWithAWarning_data()
+    {
+        QTest::addColumn<BundleMaker>("make");
+        QTest::addColumn<bool>("indexed"); // whether the clip may be copied straight from the bundle
+
+        // Beyond the first block that the reader reads, so that a direct copy shows in the progress.
+        const QByteArray clip = ZipFixture::randomBytes(3 * ArchiveUnpacker::ReadBufferSize, 5);
+        const auto flipByte = [clip](QByteArray& zip) {
+            const qsizetype at = zip.indexOf(clip) + 800;
+            zip[at] = char(zip[at] ^ 0x10);
+        };
+        QTest::newRow("stored data with a wrong CRC-32") << spoiledClip(clip, flipByte) << true;
+        QTest::newRow("wrong CRC-32, sizes after the data") << BundleMaker([clip, flipByte](const QString& sandbox) {
+            QByteArray zip = libarchiveZip(sandbox, {{"first.mp4", "ok"}, {"clip.mp4", clip}});
+            flipByte(zip);
+            return zip;
+        }) << true;
+        QTest::newRow("sizes that take in the central directory") << spoiledClip(clip, [](QByteArray& zip) {
+            const qsizetype local = recordAt(zip, "PK\x03\x04", 1);
+            const qsizetype central = recordAt(zip, "PK\x01\x02", 1);
+            const quint32 size = qFromLittleEndian<quint32>(zip.constData() + local + 18) + 40;
+            for (const qsizetype field : {local + 18, local + 22, central + 20, central + 24}) {
+                qToLittleEndian(size, zip.data() + field);
+            }
+        }) << false;
+    }
+
+    void damagedDataIsKeptWithAWarning()
+    {
+        QFETCH(BundleMaker, make);
+        QFETCH(bool, indexed);
+        const QByteArray zip = make(m_sandbox.path());
+        QVERIFY(!zip.isEmpty());
+        const QString bundle = writeBundle("damaged.orbundle", zip);
+        // The bytes that the clip's headers name: what its file holds once written as it stands.
+        const qsizetype local = recordAt(zip, "PK\x03\x04", 1);
+        const qint64 dataOffset = local + 30 + qFromLittleEndian<quint16>(zip.constData() + local + 26)
+                                  + qFromLittleEndian<quint16>(zip.constData() + local + 28);
+        const qint64 dataSize = qFromLittleEndian<quint32>(zip.constData() + recordAt(zip, "PK\x01\x02", 1) + 24);
+
+        // As the reader does it, and with every stored entry that may be copied directly so copied.
+        QStringList warningsThroughTheReader;
+        for (const qint64 directCopyMinimum : {std::numeric_limits<qint64>::max(), qint64(1)}) {
+            const bool direct = directCopyMinimum == 1;
+            QVERIFY(QDir(outDir()).removeRecursively() && QDir().mkpath(workDir()));
+            orlamo::test::LogCapture log;
+            Progress reports;
+            try {
+                reports = unpackRecordingProgress(bundle, workDir(), {}, directCopyMinimum);
+            } catch (const ExtractionError& error) {
+                QFAIL(error.what());
+            }
+
+            QCOMPARE(readAll(workDir() + "/first.mp4"), QByteArray("ok"));
+            QCOMPARE(readAll(workDir() + "/clip.mp4"), zip.mid(dataOffset, dataSize));
+            QCOMPARE(reports.contains({dataOffset + dataSize, zip.size()}), direct && indexed && DirectCopyAvailable);
+            QStringList warnings;
+            for (const orlamo::test::LogCapture::Entry& entry : log.entries()) {
+                if (entry.type == QtWarningMsg && entry.category == "orlamo.bundle.ArchiveUnpacker") {
+                    warnings << entry.message;
+                }
+            }
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY2(warnings.first().contains("ZIP bad CRC"), qPrintable(warnings.first()));
+            // The same warning whichever way the data went.
+            if (direct) {
+                QCOMPARE(warnings, warningsThroughTheReader);
+            } else {
+                warningsThroughTheReader = warnings;
+            }
         }
-        QVERIFY(!QFileInfo::exists(outDir() + "/escaped"));
     }
 
     void entryOfUnknownSizeCannotFillTheDisk()
