@@ -51,6 +51,16 @@ ZipMaker spoiled(const std::function<void(QByteArray&)>& spoil)
     };
 }
 
+// Gives the nth entry the same compressed and uncompressed size in its local and central records.
+void setSizes(QByteArray& zip, int nth, quint32 size)
+{
+    const qsizetype local = recordAt(zip, Local, nth);
+    const qsizetype central = recordAt(zip, Central, nth);
+    for (const qsizetype field : {local + 18, local + 22, central + 20, central + 24}) {
+        qToLittleEndian(size, zip.data() + field);
+    }
+}
+
 } // namespace
 
 class TestStoredEntryIndex : public QObject
@@ -106,20 +116,10 @@ private Q_SLOTS:
             qToLittleEndian(qFromLittleEndian<quint32>(zip.constData() + field) + 1, zip.data() + field);
         }) << QList<QByteArray>{"first.mp4", "third.mp4"};
         QTest::newRow("sizes that take in the central directory") << spoiled([](QByteArray& zip) {
-            const qsizetype local = recordAt(zip, Local, 2);
-            const qsizetype central = recordAt(zip, Central, 2);
-            const quint32 size = Third.size() + 10;
-            for (const qsizetype field : {local + 18, local + 22, central + 20, central + 24}) {
-                qToLittleEndian(size, zip.data() + field);
-            }
+            setSizes(zip, 2, static_cast<quint32>(Third.size() + 10));
         }) << QList<QByteArray>{"first.mp4", "second.mp4"};
         QTest::newRow("sizes that take in the next entry") << spoiled([](QByteArray& zip) {
-            const qsizetype local = recordAt(zip, Local, 0);
-            const qsizetype central = recordAt(zip, Central, 0);
-            const quint32 size = First.size() + 10;
-            for (const qsizetype field : {local + 18, local + 22, central + 20, central + 24}) {
-                qToLittleEndian(size, zip.data() + field);
-            }
+            setSizes(zip, 0, static_cast<quint32>(First.size() + 10));
         }) << QList<QByteArray>{"third.mp4"};
         QTest::newRow("two central records for one entry") << spoiled([](QByteArray& zip) {
             // The second entry's record names the first entry's header and data.
