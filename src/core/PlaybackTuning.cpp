@@ -1,5 +1,6 @@
 #include "core/PlaybackTuning.h"
 
+#include <QDir>
 #include <QThread>
 #include <QtGlobal>
 
@@ -100,6 +101,9 @@ void PlaybackTuning::apply()
     if (!qEnvironmentVariableIsSet("LP_NUM_THREADS")) {
         qputenv("LP_NUM_THREADS", QByteArray::number(rasterizerThreads(cores)));
     }
+    if (choosesSoftwareRenderer()) {
+        qputenv("QT_QUICK_BACKEND", "software");
+    }
     const int decoders = decoderThreads(cores);
     std::call_once(capStarted, [decoders] { capInstaller = std::jthread([decoders] { capDecoderThreads(decoders); }); });
 }
@@ -124,6 +128,21 @@ int PlaybackTuning::decoderThreads(int cores)
 {
     // Four threads decode a 2160p60 H.264 clip at about 170 frames/s here; more only hold more frames.
     return std::clamp(cores, 1, 4);
+}
+
+bool PlaybackTuning::prefersSoftwareRenderer(const QString& deviceFolder)
+{
+    return QDir(deviceFolder).entryList({QStringLiteral("renderD*")}, QDir::System | QDir::Files).isEmpty();
+}
+
+bool PlaybackTuning::choosesSoftwareRenderer()
+{
+#ifdef Q_OS_LINUX
+    return !qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && !qEnvironmentVariableIsSet("QSG_RHI_BACKEND")
+        && prefersSoftwareRenderer(QStringLiteral("/dev/dri"));
+#else
+    return false;
+#endif
 }
 
 void PlaybackTuning::capDecoderThreads(int threads)

@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 namespace orlamo
 {
 
@@ -22,6 +24,15 @@ public:
     // Worker threads of each software video decoder. The decoder's own choice (one per core, up to
     // 16) keeps a set of reference frames per thread, about 90 MiB per 720p video.
     static int decoderThreads(int cores);
+
+    // Whether Qt Quick's own software renderer should draw the windows: on Linux, when the folder of
+    // graphics devices holds no render node, Mesa has no GPU to draw with and its software rasterizer
+    // takes over, which costs several times the CPU of Qt Quick's renderer for video (a full-screen
+    // 1080p60 video: about 2.9 cores against 0.7). The other renderer redraws only what changed.
+    static bool prefersSoftwareRenderer(const QString& deviceFolder);
+    // Whether apply() has Qt Quick draw with its software renderer: the user chose no renderer and
+    // this machine has no render node.
+    static bool choosesSoftwareRenderer();
 
 private:
     static void capDecoderThreads(int threads);

@@ -1,12 +1,16 @@
 #include "core/PlaybackTuning.h"
 #include "support/TestHarness.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <algorithm>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 using orlamo::PlaybackTuning;
 
@@ -47,6 +51,59 @@ private Q_SLOTS:
         qputenv("LP_NUM_THREADS", "13");
         PlaybackTuning::apply();
         QCOMPARE(qgetenv("LP_NUM_THREADS"), QByteArray("13"));
+    }
+
+    void softwareRendererWithoutRenderNode_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<bool>("software");
+        QTest::newRow("no device folder") << QStringList{} << QString() << true;
+        QTest::newRow("display card only") << QStringList{"card0"} << QString() << true;
+        QTest::newRow("render node") << QStringList{"card0", "renderD128"} << QString() << false;
+        // In /dev/dri the node is a character device, no plain file; a FIFO is the special file a
+        // test can make.
+        QTest::newRow("render node as special file") << QStringList{} << QStringLiteral("renderD129") << false;
+    }
+
+    void softwareRendererWithoutRenderNode()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, device);
+        QFETCH(bool, software);
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("dri"));
+        if (!files.isEmpty() || !device.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder));
+        }
+        for (const QString& name : files) {
+            QFile file(QDir(folder).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        if (!device.isEmpty()) {
+            QCOMPARE(::mkfifo(QFile::encodeName(QDir(folder).filePath(device)).constData(), 0600), 0);
+        }
+        QCOMPARE(PlaybackTuning::prefersSoftwareRenderer(folder), software);
+    }
+
+    // A renderer the user chose is kept.
+    void rendererOnlyWhenUnset()
+    {
+        qunsetenv("QT_QUICK_BACKEND");
+        qunsetenv("QSG_RHI_BACKEND");
+        PlaybackTuning::apply();
+        QCOMPARE(qgetenv("QT_QUICK_BACKEND") == "software",
+                 PlaybackTuning::prefersSoftwareRenderer(QStringLiteral("/dev/dri")));
+
+        qputenv("QT_QUICK_BACKEND", "rhi");
+        PlaybackTuning::apply();
+        QCOMPARE(qgetenv("QT_QUICK_BACKEND"), QByteArray("rhi"));
+
+        qunsetenv("QT_QUICK_BACKEND");
+        qputenv("QSG_RHI_BACKEND", "opengl");
+        PlaybackTuning::apply();
+        QVERIFY(!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"));
+        qunsetenv("QSG_RHI_BACKEND");
     }
 
     // The cap reaches a decoder that GStreamer makes after apply(), as the media backend's are.
