@@ -2,7 +2,9 @@
 // Quick Controls ApplicationWindow started the same way in the same run. Each start is a new
 // process of this program; the two kinds run in turn, round after round, and the time runs from
 // starting the process until it reports its first frame. Prints the best and the median time of
-// each and the ratio of the dashboard's to the bare window's (the goal is at most 1.5).
+// each and the ratio of the dashboard's to the bare window's (the goal is at most 1.5). Where the
+// program draws with Qt Quick's software renderer (no GPU), a bare window drawn the same way is
+// timed as well.
 //
 // Usage: bench_dashboard_start [rounds]   (default 10; without DISPLAY it starts its own Xvfb)
 
@@ -146,23 +148,41 @@ int main(int argc, char** argv)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.path());
 
+    // Where the program picks Qt Quick's software renderer, a bare window drawn by it is timed too,
+    // so that the dashboard's own cost shows apart from the renderer's.
+    const bool software = orlamo::PlaybackTuning::choosesSoftwareRenderer();
+    QProcessEnvironment softwareEnvironment = environment;
+    softwareEnvironment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+
     Timing bare;
+    Timing bareSoftware;
     Timing dashboard;
     for (int round = 0; round < rounds; ++round) {
         QDir(root.filePath(QStringLiteral("config"))).removeRecursively();
         const double bareMs = timeStart(QStringLiteral("bare"), environment);
+        const double bareSoftwareMs = software ? timeStart(QStringLiteral("bare"), softwareEnvironment) : 0;
         const double dashboardMs = timeStart(QStringLiteral("dashboard"), environment);
-        if (bareMs < 0 || dashboardMs < 0) {
+        if (bareMs < 0 || bareSoftwareMs < 0 || dashboardMs < 0) {
             return 1;
         }
         bare.all.push_back(bareMs);
+        bareSoftware.all.push_back(bareSoftwareMs);
         dashboard.all.push_back(dashboardMs);
     }
 
     fmt::print("cold start to first frame, {} rounds\n", rounds);
-    fmt::print("  bare ApplicationWindow: best {:7.1f} ms, median {:7.1f} ms\n", bare.best(), bare.median());
-    fmt::print("  dashboard:              best {:7.1f} ms, median {:7.1f} ms\n", dashboard.best(), dashboard.median());
+    fmt::print("  bare ApplicationWindow:  best {:7.1f} ms, median {:7.1f} ms\n", bare.best(), bare.median());
+    if (software) {
+        fmt::print("  bare, software renderer: best {:7.1f} ms, median {:7.1f} ms\n", bareSoftware.best(),
+                   bareSoftware.median());
+    }
+    fmt::print("  dashboard:               best {:7.1f} ms, median {:7.1f} ms{}\n", dashboard.best(), dashboard.median(),
+               software ? " (software renderer: no GPU render node)" : "");
     fmt::print("  ratio dashboard/bare:   best {:5.2f}, median {:5.2f} (goal: at most 1.5)\n",
                dashboard.best() / bare.best(), dashboard.median() / bare.median());
+    if (software) {
+        fmt::print("  ratio dashboard/bare on the same renderer: best {:5.2f}, median {:5.2f}\n",
+                   dashboard.best() / bareSoftware.best(), dashboard.median() / bareSoftware.median());
+    }
     return 0;
 }

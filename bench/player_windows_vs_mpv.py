@@ -4,9 +4,9 @@ clip in windows of the same size, on one private X server, in the same run.
 
 Prints the summed resident memory (RSS) and the CPU used per second of wall time of each side.
 The goal is for the program to need at most what the mpv processes need together, while every
-player window still shows the clip at its frame rate: in a second run of the program, its render
-loop reports each frame it draws (Qt's render loop timing log), and the lowest rate among the
-player windows is printed beside the clip's.
+player window still shows the clip at its frame rate: in a second run of the program, each
+player's video item logs every new picture it hands to its window's scene graph, and the lowest
+rate among the player windows is printed beside the clip's.
 
 Run bench/setup-player-windows.sh once first (it installs mpv), and build the program
 (build/default/orlamo, or give its path with --program).
@@ -111,11 +111,11 @@ def sample(pids):
 
 
 # One line per frame a window draws, from Qt's render loop timing category.
-FRAME_LINE = re.compile(r"\[window (0x[0-9a-f]+)\]\[render thread [^]]*\] syncAndRender: frame rendered")
+FRAME_LINE = re.compile(r"Item (0x[0-9a-f]+) shows picture")
 
 
 def frames_per_window(log_path, offset):
-    """Frames each window drew since offset in the program's log."""
+    """Pictures each player window showed since offset in the program's log."""
     counts = collections.Counter()
     with open(log_path, encoding="utf-8", errors="replace") as log:
         log.seek(offset)
@@ -192,7 +192,7 @@ def main():
                 stop([program])
 
             # The frame log costs CPU of its own, so the frame rate is taken in a run of its own.
-            environment["QT_LOGGING_RULES"] = "*.debug=false;qt.scenegraph.time.renderloop.debug=true"
+            environment["QT_LOGGING_RULES"] = "*.debug=false;orlamo.ui.VideoFrameItem.debug=true"
             log_path = os.path.join(folder, "orlamo.log")
             with open(log_path, "wb") as log:
                 program = subprocess.Popen([args.program, session], env=environment,

@@ -4,6 +4,7 @@
 #include "ui/VideoFramePlacement.h"
 
 #include <QImage>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -19,6 +20,9 @@ namespace orlamo::ui
 
 namespace
 {
+
+// Its debug lines (one a frame) are off unless a logging rule asks for them.
+Q_LOGGING_CATEGORY(_logger_orlamo_ui_VideoFrameItem, "orlamo.ui.VideoFrameItem", QtInfoMsg)
 
 // Converting runs apart from the toolkit's shared pool, so that no unrelated long task delays a frame.
 Q_GLOBAL_STATIC(QThreadPool, conversionThreads)
@@ -231,6 +235,9 @@ QSGNode* VideoFrameItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* 
     if (!node->hasPicture() || number != m_shownPicture) {
         node->setPicture(window()->createTextureFromImage(picture));
         m_shownPicture = number;
+        // Counted per item, these lines give each window's frame rate.
+        qCDebug(_logger_orlamo_ui_VideoFrameItem, "Item %p shows picture %llu", static_cast<void*>(this),
+                static_cast<unsigned long long>(number));
     }
     QSGImageNode* image = node->image();
     image->setRect(placement.target);
