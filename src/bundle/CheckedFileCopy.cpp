@@ -49,12 +49,14 @@ public:
         }
         m_pipeRead = ends[0];
         m_pipeWrite = ends[1];
-        // Where the user's pipes are at their limit, the pipe keeps its default size, and smaller parts go.
-        ::fcntl(m_pipeWrite, F_SETPIPE_SZ, static_cast<int>(2 * CheckedFileCopy::WriteSize));
-        const int pipeSize = ::fcntl(m_pipeWrite, F_GETPIPE_SZ);
-        // A part not aligned in the source takes one page more than its size in the pipe.
-        m_part = pipeSize > 0 ? std::min<qint64>(pipeSize / 2, CheckedFileCopy::WriteSize) : 0;
-        if (m_part <= 0) {
+        // Where the user's pipes are at their limit, the pipe keeps its default size and carries less.
+        ::fcntl(m_pipeWrite, F_SETPIPE_SZ, static_cast<int>(PipeSize));
+        const qint64 pipeSize = ::fcntl(m_pipeWrite, F_GETPIPE_SZ);
+        // Bytes that do not start on a page boundary take one page more than their size in the pipe.
+        const qint64 room = pipeSize - ::sysconf(_SC_PAGESIZE);
+        m_batch = room >= CheckedFileCopy::WriteSize ? room / CheckedFileCopy::WriteSize * CheckedFileCopy::WriteSize
+                                                     : room;
+        if (m_batch <= 0) {
             closePipe();
         }
     }
@@ -80,24 +82,28 @@ public:
     }
 
 private:
+    // Fills the pipe with as much as it holds in one call, then empties it into the copy in parts
+    // that end on multiples of the part size there, so that each write fills whole pages.
     qint64 spliced(qint64 offset, qint64 target, qint64 size)
     {
         qint64 moved = 0;
         while (moved < size) {
-            // Parts end on multiples of the part size in the copy, so that each write fills whole pages.
-            const qint64 wanted = std::min(size - moved, m_part - (target + moved) % m_part);
             loff_t in = offset + moved;
-            const qint64 count = retried(
-                [&] { return ::splice(m_from, &in, m_pipeWrite, nullptr, static_cast<size_t>(wanted), 0); });
+            const qint64 count = retried([&] {
+                return ::splice(m_from, &in, m_pipeWrite, nullptr, static_cast<size_t>(std::min(size - moved, m_batch)),
+                                0);
+            });
             if (count <= 0) {
                 // What was moved before stands; the end or the failure shows again on the next call.
                 return moved > 0 ? moved : count;
             }
             for (qint64 written = 0; written < count;) {
-                loff_t out = target + moved + written;
-                const qint64 result = retried([&] {
-                    return ::splice(m_pipeRead, nullptr, m_to, &out, static_cast<size_t>(count - written), 0);
-                });
+                const qint64 at = target + moved + written;
+                const qint64 part = std::min(count - written,
+                                             CheckedFileCopy::WriteSize - at % CheckedFileCopy::WriteSize);
+                loff_t out = at;
+                const qint64 result = retried(
+                    [&] { return ::splice(m_pipeRead, nullptr, m_to, &out, static_cast<size_t>(part), 0); });
                 if (result <= 0) {
                     // The pipe still holds bytes that never reached the copy: this way is done.
                     errno = result < 0 ? errno : EIO;
@@ -142,6 +148,9 @@ private:
         }
     }
 
+    // As large as a user's pipe may be made by default; a larger pipe means fewer calls.
+    static constexpr qint64 PipeSize = 1024LL * 1024;
+
     template<typename Call>
     static qint64 retried(Call call)
     {
@@ -157,7 +166,7 @@ private:
     int m_to;
     int m_pipeRead = -1;
     int m_pipeWrite = -1;
-    qint64 m_part = 0;
+    qint64 m_batch = 0; // bytes the pipe takes at a time
     bool m_moved = false;
     QByteArray m_buffer;
 };
