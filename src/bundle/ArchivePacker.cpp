@@ -1,5 +1,6 @@
 #include "bundle/ArchivePacker.h"
 
+#include "bundle/AsyncFileReader.h"
 #include "exception/FileOpenError.h"
 #include "exception/PackingError.h"
 #include "util/QUrlUtils.h"
@@ -134,7 +135,7 @@ ArchivePacker::ArchivePacker(QUrl bundleUrl)
     , m_bundleFile(util::QUrlUtils::toString(m_bundleUrl))
     , m_archive(archive_write_new())
     , m_entry(archive_entry_new())
-    , m_copyBuffer(2 * CopyBufferSize, Qt::Uninitialized)
+    , m_copyBuffer(CopyBufferCount * CopyBufferSize, Qt::Uninitialized)
 {
     if (!m_archive || !m_entry) {
         throw std::bad_alloc();
@@ -357,22 +358,23 @@ void ArchivePacker::copyArchiveEntryData(qint64 total, qint64* done, const QUrl&
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         throw exception::PackingError(file.errorString(), m_bundleUrl, file.fileName());
     }
-    int current = 0;
-    m_writer->waitForBuffer(current);
-    qint64 count = file.read(copyBuffer(current), CopyBufferSize);
-    while (!stopToken.stop_requested() && count > 0) {
-        *done += count;
-        reportProgress(*done, total);
-        if (archive_write_data(m_archive.get(), copyBuffer(current), static_cast<size_t>(count)) < 0) {
-            throw exception::PackingError(errorText(), m_bundleUrl, file.fileName());
+    {
+        // The CRC-32 that the ZIP writer computes takes most of this thread's time; the next
+        // chunks are read meanwhile. The reader is done with the file and the buffers at the end.
+        AsyncFileReader reader(file, m_copyBuffer.data(), CopyBufferCount, CopyBufferSize,
+                               [this](int buffer) { m_writer->waitForBuffer(buffer); });
+        AsyncFileReader::Chunk chunk = reader.next();
+        while (!stopToken.stop_requested() && chunk.size > 0) {
+            *done += chunk.size;
+            reportProgress(*done, total);
+            if (archive_write_data(m_archive.get(), reader.data(chunk), static_cast<size_t>(chunk.size)) < 0) {
+                throw exception::PackingError(errorText(), m_bundleUrl, file.fileName());
+            }
+            chunk = reader.next();
         }
-        // The chunk just handed over is written meanwhile; the other buffer takes the next one.
-        current = 1 - current;
-        m_writer->waitForBuffer(current);
-        count = file.read(copyBuffer(current), CopyBufferSize);
-    }
-    if (count < 0 && !stopToken.stop_requested()) {
-        throw exception::PackingError(file.errorString(), m_bundleUrl, file.fileName());
+        if (chunk.size < 0 && !stopToken.stop_requested()) {
+            throw exception::PackingError(reader.errorString(), m_bundleUrl, file.fileName());
+        }
     }
     file.close();
     archive_entry_clear(entry);
@@ -388,11 +390,6 @@ void ArchivePacker::setWriterError()
 {
     archive_set_error(m_archive.get(), static_cast<int>(m_writer->error()), "%s",
                       m_writer->errorString().toUtf8().constData());
-}
-
-char* ArchivePacker::copyBuffer(int index)
-{
-    return m_copyBuffer.data() + index * CopyBufferSize;
 }
 
 int ArchivePacker::openCallback()

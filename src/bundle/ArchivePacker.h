@@ -30,10 +30,12 @@ class ArchivePacker
 public:
     using ProgressCallback = std::function<void(qint64 done, qint64 total)>;
 
-    // Media are read in chunks of this size, into two buffers in turn: one is read and checked
-    // while the other is still being written. Small enough that a chunk is still in the
-    // processor's cache when it is checked and written; larger chunks made the copy slower.
+    // Media are read in chunks of this size, on a thread of their own, into these buffers in
+    // turn: while one chunk is checked here, the next is read and the one before is written.
+    // Small enough that a chunk is still in the processor's cache when it is checked and written;
+    // larger chunks made the copy slower.
     static constexpr qint64 CopyBufferSize = 524288;
+    static constexpr int CopyBufferCount = 4;
     // The bundle is synced before it replaces the target; writing it to disk as it grows, in
     // steps of this size, leaves that sync little to wait for.
     static constexpr qint64 WritebackStep = 8LL * 1024 * 1024;
@@ -85,11 +87,10 @@ private:
     QString errorText() const;
     void setFileError();
     void setWriterError();
-    char* copyBuffer(int index);
 
     QUrl m_bundleUrl;
     QSaveFile m_bundleFile;
-    // Writes the bundle file on a thread of its own while the next chunk is read; exists while
+    // Writes the bundle file on a thread of its own while the next chunk is checked; exists while
     // the archive is open.
     std::optional<AsyncFileWriter> m_writer;
     std::unique_ptr<archive, ArchiveDeleter> m_archive;

@@ -21,8 +21,8 @@ namespace orlamo::bundle
 
 // Streams a bundle through libarchive's ZIP reader into its disk writer, reporting progress in
 // bytes read from the bundle file and stopping early when asked. The reader parses every header;
-// on Linux the data of large stored entries is copied by the system straight from the bundle into
-// the files the disk writer made. Lives for one unpack.
+// on Linux the data of large stored entries is copied straight from the bundle into the files the
+// disk writer made, past the reader and its buffers. Lives for one unpack.
 class ArchiveUnpacker
 {
 public:
@@ -36,8 +36,8 @@ public:
     static constexpr int ReadBufferCount = 4;
     // Extraction stops rather than leave less than this free on the target's file system.
     static constexpr qint64 MinimumFreeSpace = 64LL * 1024 * 1024;
-    // Stored entries of at least this size are copied by the system, file to file, and checked
-    // from the copy; smaller ones are read through the ZIP reader, whose buffer already holds them.
+    // Stored entries of at least this size are copied file to file and checked from the copy;
+    // smaller ones are read through the ZIP reader, whose buffer already holds them.
     static constexpr qint64 DirectCopyMinimum = 1024LL * 1024;
 
     explicit ArchiveUnpacker(QUrl bundleUrl);

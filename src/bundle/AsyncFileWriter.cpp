@@ -12,12 +12,17 @@ namespace orlamo::bundle
 namespace
 {
 
+// Blocks are appended in parts of at most this size, as the system's own copy writes: the file
+// system takes a write's size as the size of the blocks of memory to cache the file in, and larger
+// blocks can cost far more to get.
+constexpr qint64 AppendPartSize = 64LL * 1024;
+
 std::optional<AsyncFileWriter::Failure> appendTo(QFileDevice& file, const QByteArray& block)
 {
     // A short write (a full disk) is tried again for the rest, which then fails with the reason.
     qint64 written = 0;
     while (written < block.size()) {
-        const qint64 count = file.write(block.constData() + written, block.size() - written);
+        const qint64 count = file.write(block.constData() + written, std::min(block.size() - written, AppendPartSize));
         if (count <= 0) {
             const QFileDevice::FileError error = file.error();
             return AsyncFileWriter::Failure{error == QFileDevice::NoError ? QFileDevice::WriteError : error,

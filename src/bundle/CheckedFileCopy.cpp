@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace orlamo::bundle
@@ -27,10 +28,14 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Moves bytes from one file to another inside the system, from cache to cache, or through a
-// buffer where the system cannot do that for this pair of files (e.g. on two file systems of
-// different kinds). (Writing from a mapping of the source was as quick on a quiet machine but up
-// to three times as slow once the bundle had been read by other means before.)
+// Moves bytes from one file to another inside the system through a pipe of its own: the source's
+// cached pages go into the pipe as they are and are copied once, into the copy's cache. Where the
+// system cannot do that for this pair of files, the bytes go through a buffer. (copy_file_range
+// does the same through a pipe of 16 pages, and costs half as much again as a plain copy when the
+// source does not start on a page boundary, as an entry's data, right after its local header,
+// never does: 16 pages then carry less than 64 KiB, and every write begins and ends within a
+// page. Writing from a mapping of the source was as quick on a quiet machine but up to three
+// times as slow once the bundle had been read by other means before.)
 class Mover
 {
 public:
@@ -38,36 +43,90 @@ public:
         : m_from(from)
         , m_to(to)
     {
+        int ends[2] = {-1, -1};
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            return; // through the buffer, then
+        }
+        m_pipeRead = ends[0];
+        m_pipeWrite = ends[1];
+        // Where the user's pipes are at their limit, the pipe keeps its default size and carries less.
+        ::fcntl(m_pipeWrite, F_SETPIPE_SZ, static_cast<int>(PipeSize));
+        const qint64 pipeSize = ::fcntl(m_pipeWrite, F_GETPIPE_SZ);
+        // Bytes that do not start on a page boundary take one page more than their size in the pipe.
+        const qint64 room = pipeSize - ::sysconf(_SC_PAGESIZE);
+        m_batch = room >= CheckedFileCopy::WriteSize ? room / CheckedFileCopy::WriteSize * CheckedFileCopy::WriteSize
+                                                     : room;
+        if (m_batch <= 0) {
+            closePipe();
+        }
     }
+
+    ~Mover() { closePipe(); }
+
+    Mover(const Mover&) = delete;
+    Mover& operator=(const Mover&) = delete;
 
     // Copies up to `size` bytes from `offset` in the source to `target` in the copy. Returns the
     // count (0 at the source's end) or -1 with errno set.
     qint64 move(qint64 offset, qint64 target, qint64 size)
     {
-        while (m_inSystem) {
-            loff_t in = offset;
-            loff_t out = target;
-            const ssize_t count = ::copy_file_range(m_from, &in, m_to, &out, static_cast<size_t>(size), 0);
-            if (count >= 0) {
-                m_moved = m_moved || count > 0;
+        if (m_pipeRead >= 0) {
+            const qint64 count = spliced(offset, target, size);
+            // Only the first call may find this way closed; a later failure is a real one.
+            if (count >= 0 || m_moved || (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)) {
                 return count;
             }
-            if (errno == EINTR) {
-                continue;
-            }
-            // Only the first call may find this way closed; a later failure is a real one.
-            if (m_moved || (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)) {
-                return -1;
-            }
-            m_inSystem = false;
+            closePipe();
         }
+        return buffered(offset, target, size);
+    }
+
+private:
+    // Fills the pipe with as much as it holds in one call, then empties it into the copy in parts
+    // that end on multiples of the part size there, so that each write fills whole pages.
+    qint64 spliced(qint64 offset, qint64 target, qint64 size)
+    {
+        qint64 moved = 0;
+        while (moved < size) {
+            loff_t in = offset + moved;
+            const qint64 count = retried([&] {
+                return ::splice(m_from, &in, m_pipeWrite, nullptr, static_cast<size_t>(std::min(size - moved, m_batch)),
+                                0);
+            });
+            if (count <= 0) {
+                // What was moved before stands; the end or the failure shows again on the next call.
+                return moved > 0 ? moved : count;
+            }
+            for (qint64 written = 0; written < count;) {
+                const qint64 at = target + moved + written;
+                const qint64 part = std::min(count - written,
+                                             CheckedFileCopy::WriteSize - at % CheckedFileCopy::WriteSize);
+                loff_t out = at;
+                const qint64 result = retried(
+                    [&] { return ::splice(m_pipeRead, nullptr, m_to, &out, static_cast<size_t>(part), 0); });
+                if (result <= 0) {
+                    // The pipe still holds bytes that never reached the copy: this way is done.
+                    errno = result < 0 ? errno : EIO;
+                    return -1;
+                }
+                written += result;
+                m_moved = true;
+            }
+            moved += count;
+        }
+        return moved;
+    }
+
+    qint64 buffered(qint64 offset, qint64 target, qint64 size)
+    {
         m_buffer.resize(std::min(size, CheckedFileCopy::CheckBufferSize));
         const qint64 count = retried([&] {
             return ::pread(m_from, m_buffer.data(), static_cast<size_t>(m_buffer.size()), static_cast<off_t>(offset));
         });
         for (qint64 written = 0; count > 0 && written < count;) {
             const qint64 result = retried([&] {
-                return ::pwrite(m_to, m_buffer.constData() + written, static_cast<size_t>(count - written),
+                return ::pwrite(m_to, m_buffer.constData() + written,
+                                static_cast<size_t>(std::min(count - written, CheckedFileCopy::WriteSize)),
                                 static_cast<off_t>(target + written));
             });
             if (result <= 0) {
@@ -79,7 +138,19 @@ public:
         return count;
     }
 
-private:
+    void closePipe()
+    {
+        for (int* end : {&m_pipeRead, &m_pipeWrite}) {
+            if (*end >= 0) {
+                ::close(*end);
+                *end = -1;
+            }
+        }
+    }
+
+    // As large as a user's pipe may be made by default; a larger pipe means fewer calls.
+    static constexpr qint64 PipeSize = 1024LL * 1024;
+
     template<typename Call>
     static qint64 retried(Call call)
     {
@@ -93,7 +164,9 @@ private:
 
     int m_from;
     int m_to;
-    bool m_inSystem = true;
+    int m_pipeRead = -1;
+    int m_pipeWrite = -1;
+    qint64 m_batch = 0; // bytes the pipe takes at a time
     bool m_moved = false;
     QByteArray m_buffer;
 };

@@ -19,8 +19,13 @@ class CheckedFileCopy
 public:
     // Progress is reported, and a stop request honoured, after each step of this size.
     static constexpr qint64 StepSize = 16LL * 1024 * 1024;
-    // The system is asked to copy this much at a time, and the checker follows piece by piece.
+    // The copy goes on piece by piece, and the checker follows.
     static constexpr qint64 PieceSize = 2LL * 1024 * 1024;
+    // Each piece is written in parts of this size, as the system's own copy writes. The file system
+    // takes a write's size as the size of the blocks of memory to cache the file in, and larger
+    // blocks can cost far more to get: after another program's copy was deleted, 128 KiB parts
+    // took twice as long, 1 MiB ones three times. Smaller parts cost more calls.
+    static constexpr qint64 WriteSize = 64LL * 1024;
     // The checker reads the written bytes back into a buffer of this size.
     static constexpr qint64 CheckBufferSize = 256LL * 1024;
 
