@@ -73,6 +73,11 @@ TestCase {
         tryCompare(made.player.playlist, "playingIndex", -1, patience);
         tryCompare(nowPlaying, "playing", false, patience);
         verify(ends.count >= 2);
+        // Nothing is left to play: the times read zero, not the place where the medium ended.
+        tryCompare(nowPlaying, "duration", 0, patience);
+        tryCompare(nowPlaying, "position", 0, patience);
+        compare(nowPlaying.timeElapsed, "00:00:00");
+        compare(nowPlaying.timeRemaining, "00:00:00");
         ends.destroy();
     }
 

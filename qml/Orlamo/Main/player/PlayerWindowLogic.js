@@ -143,11 +143,23 @@ class PlayerWindowLogic {
             return;
         }
         this.lastActiveMedia = media;
+        this.mirrorTimes(media);
         this.onPlaybackStateChanged(media.playbackState);
+    }
+
+    // The times of the medium now in charge. One that holds nothing reads zero: the video player
+    // reports its duration falling to zero when its file is let go, but keeps its last position.
+    mirrorTimes(media) {
+        const empty = media.mediaStatus === MediaPlayer.NoMedia;
+        this.state.nowPlaying.position = empty ? 0 : media.position;
+        this.state.nowPlaying.duration = empty ? 0 : media.duration;
     }
 
     onMediaStatusChanged(media, status) {
         if (this.isActiveMedia(media)) {
+            if (status === MediaPlayer.NoMedia) {
+                this.mirrorTimes(media);
+            }
             this.state.onMediaStatusChanged(status);
         }
     }
